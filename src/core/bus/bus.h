@@ -1,0 +1,151 @@
+// The shared data model of the configurator: the device catalogue, the module table, the
+// configuration images per address and family, and the small state the bus operations share.
+// A `Bus` is what the main window owns: settings, link, table, images and flags.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "app/prompt.h"
+#include "app/settings.h"
+#include "link/link.h"
+
+namespace vestrel {
+
+class Bus;
+
+// Packed record of the module table, 26 bytes; the system file stores it byte for byte.
+#pragma pack(push, 1)
+struct ModuleEntry {
+  uint8_t Type = 0;
+  uint8_t Address = 0;  // 0: no device at this address
+  uint8_t VersionSlot = 0;
+  uint8_t Version = 0;
+  char Name[17] = {};
+  uint8_t ConfigLoaded = 0;
+  uint8_t Busy = 0;
+  uint8_t Reserved[2] = {};
+  uint8_t PanelCount = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(ModuleEntry) == 26, "the module table record is 26 bytes");
+
+// A read or write routine of one firmware version; the port is open when it is called.
+using DeviceRoutine = bool (*)(Bus& bus, ModuleEntry& entry);
+
+struct VersionSlotEntry {
+  uint8_t Version = 0;  // 0: empty slot
+  DeviceRoutine Read = nullptr;
+  DeviceRoutine Write = nullptr;
+};
+
+struct ModuleTypeEntry {
+  uint8_t Type = 0;
+  const char* Name = "";  // empty: unused row
+  uint8_t LoopCount = 0;
+  uint8_t RelayCount = 0;
+  uint32_t IndicatorCount = 0;
+  uint8_t TreeIcon = 0;
+  uint8_t ListIcon = 0;
+  VersionSlotEntry Versions[2];
+};
+
+inline constexpr int kCatalogueRows = 32;
+inline constexpr int kAddresses = 128;
+
+// Catalogue row of a type code; codes beyond the table give an empty row.
+const ModuleTypeEntry& CatalogueRow(unsigned type);
+bool CatalogueRowUsed(unsigned type);
+// Index of the first slot of `type` whose version equals `version`, or -1. A slot with
+// version 0 ends the search.
+int FindVersionSlot(unsigned type, unsigned version);
+// Calls the slot's routine; an empty slot or a routine that is not there returns false.
+bool RunReadRoutine(Bus& bus, ModuleEntry& entry);
+bool RunWriteRoutine(Bus& bus, ModuleEntry& entry);
+
+// Image families: each keeps its own 128 pairs of buffers.
+enum class Family { None, Vela, Gira, Dena, Kima, RFan, RPump, RValve, Count };
+Family FamilyOfType(unsigned type);
+std::size_t FamilyImageSize(Family f);
+
+struct ImagePair {
+  std::vector<uint8_t> current;
+  std::vector<uint8_t> reference;
+  bool Exists() const { return !current.empty(); }
+};
+
+class ImageStore {
+ public:
+  ImagePair& Pair(Family f, unsigned address);
+  const ImagePair& Pair(Family f, unsigned address) const;
+  // Creates both buffers at the family's size, or zero-fills them when they exist.
+  ImagePair& Prepare(Family f, unsigned address);
+  void Drop(Family f, unsigned address);
+  void DropAll();
+  // Moves the pair from one address to another and clears it at the old one.
+  void Move(Family f, unsigned from, unsigned to);
+
+ private:
+  std::array<std::array<ImagePair, kAddresses>, static_cast<std::size_t>(Family::Count)> pairs_;
+};
+
+// The central unit's fixed buffers: it is at most one per configuration.
+struct CentralStore {
+  static constexpr std::size_t kSize = 65536;
+  static constexpr std::size_t kLoad100Size = 49096;
+  std::vector<uint8_t> current = std::vector<uint8_t>(kSize);
+  std::vector<uint8_t> reference = std::vector<uint8_t>(kSize);
+  std::vector<uint8_t> editing = std::vector<uint8_t>(kSize);
+  std::vector<uint8_t> load100 = std::vector<uint8_t>(kLoad100Size);
+};
+
+// What a bus operation does to the windows. The GUI carries it out on its own thread; the
+// core and the CLI are content with the defaults.
+class BusEvents {
+ public:
+  virtual ~BusEvents() = default;
+  // The search entered a device; the tree gets its node (caption from DeviceCaption).
+  virtual void DeviceFound(const ModuleEntry& entry) {}
+  // A read starts: the element list is emptied and the device node loses its children.
+  virtual void ClearDeviceChildren(uint8_t address) {}
+  // A read or file load finished: the device node gets its group nodes.
+  virtual void AddGroupNodes(const ModuleEntry& entry) {}
+  // The write command becomes available.
+  virtual void EnableWrite() {}
+  // The element list must be drawn again.
+  virtual void RedrawList() {}
+};
+
+class Bus {
+ public:
+  Bus(SerialPort& port, Prompt& prompt, Progress& progress, SystemSettings& settings,
+      BusEvents* events = nullptr);
+
+  SystemSettings& settings;
+  Prompt& prompt;
+  Progress& progress;
+  BusEvents& events;
+  Link link;
+
+  std::array<ModuleEntry, kAddresses> modules{};
+  ImageStore images;
+  CentralStore central;
+  std::array<bool, kAddresses> fullWrite{};
+  uint8_t deviceCount = 0;
+  std::atomic<bool> searchRunning{false};
+  std::atomic<bool> readRunning{false};
+  std::atomic<bool> stopSearch{false};
+
+  ModuleEntry& Module(unsigned address) { return modules[address & 0x7F]; }
+  // The image pair of the device at an address, by its record's type (null for the central
+  // unit and for an empty record).
+  ImagePair* DeviceImages(unsigned address);
+
+ private:
+  BusEvents defaultEvents_;
+};
+
+}  // namespace vestrel

@@ -1,0 +1,106 @@
+#include "bus/transfer.h"
+
+#include "app/i18n.h"
+
+namespace vestrel {
+
+bool SameTypeAndVersion(const ModuleEntry& entry, const uint8_t* reply) {
+  return reply[3] == entry.Type && reply[4] == entry.Version;
+}
+
+bool IdentifyForTransfer(Bus& bus, const ModuleEntry& entry, const IdentityMatch& match) {
+  uint8_t reply[256] = {};
+  if (!bus.link.in_out_paket(entry.Address, kCmdIdentify, 255, 255, reply) || reply[0] == 0) {
+    bus.prompt.Message(_("Ошибка связи"),
+                       _("Не возможно выполнить операцию.\nНет связи с указанным прибором!"),
+                       PromptIcon::None);
+    return false;
+  }
+  if (!match(entry, reply)) {
+    bus.prompt.Message(
+        _("Ошибка идентификации прибора"),
+        _("Не возможно выполнить операцию!\nПрибор с указанным адресом имеет другой тип или "
+          "версию."),
+        PromptIcon::None);
+    return false;
+  }
+  return true;
+}
+
+ImagePair& BeginDeviceRead(Bus& bus, ModuleEntry& entry, int progressMin, int progressMax,
+                           int progressStart) {
+  bus.events.ClearDeviceChildren(entry.Address);
+  ImagePair& images = bus.images.Prepare(FamilyOfType(entry.Type), entry.Address);
+  ProgressReading(bus.progress);
+  bus.progress.SetRange(progressMin, progressMax);
+  bus.progress.SetPosition(progressStart);
+  entry.ConfigLoaded = 0;
+  return images;
+}
+
+bool FinishDeviceRead(Bus& bus, ModuleEntry& entry, ImagePair& images) {
+  images.reference = images.current;
+  bus.progress.SetPosition(0);
+  bus.events.EnableWrite();
+  bus.events.AddGroupNodes(entry);
+  entry.ConfigLoaded = 1;
+  return true;
+}
+
+bool FailTransfer(Bus& bus) {
+  bus.progress.SetPosition(0);
+  return false;
+}
+
+bool BeginDeviceWrite(Bus& bus, ModuleEntry& entry, int progressMin, int progressMax,
+                      int progressStart) {
+  if (!entry.ConfigLoaded) return false;
+  if (!IdentifyForTransfer(bus, entry)) return false;
+  ProgressWriting(bus.progress);
+  bus.progress.SetRange(progressMin, progressMax);
+  bus.progress.SetPosition(progressStart);
+  return true;
+}
+
+bool MustSend(const Bus& bus, unsigned address, bool differs) {
+  return bus.fullWrite[address & 0x7F] || !bus.settings.WriteChangesOnly || differs;
+}
+
+bool FinishDeviceWrite(Bus& bus, ModuleEntry& entry, ImagePair& images, bool endOfWrite) {
+  images.reference = images.current;
+  bus.progress.SetPosition(0);
+  bus.fullWrite[entry.Address & 0x7F] = false;
+  if (endOfWrite) {
+    uint8_t reply[256] = {};
+    bus.link.in_out_paket(entry.Address, kCmdEndOfWrite, 0, 0, reply);  // reply not examined
+  }
+  return true;
+}
+
+bool ReadBytesByCommand(Bus& bus, uint8_t address, uint8_t* image, int count, int firstIndex) {
+  uint8_t reply[256] = {};
+  for (int i = 0; i < count; ++i) {
+    if (!bus.link.in_out_paket(address, kCmdReadByte, static_cast<uint8_t>(firstIndex + i), 0,
+                               reply))
+      return FailTransfer(bus);
+    image[i] = reply[4];
+    bus.progress.Step();
+  }
+  return true;
+}
+
+bool WriteBytesByCommand(Bus& bus, uint8_t address, const uint8_t* current,
+                         const uint8_t* reference, int count, int firstIndex) {
+  uint8_t reply[256] = {};
+  for (int p = 0; p < count; ++p) {
+    if (MustSend(bus, address, current[p] != reference[p])) {
+      if (!bus.link.in_out_paket(address, kCmdWriteByte, static_cast<uint8_t>(firstIndex + p),
+                                 current[p], reply))
+        return FailTransfer(bus);
+    }
+    bus.progress.Step();
+  }
+  return true;
+}
+
+}  // namespace vestrel

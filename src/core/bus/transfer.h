@@ -1,0 +1,60 @@
+// The steps every device read and write routine shares: identification with its two messages,
+// preparing the image buffers, the progress colours, the changed-bytes rule, the finish of a
+// read (reference copy, group nodes, loaded flag) and of a write (reference copy, command 23).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "bus/bus.h"
+
+namespace vestrel {
+
+inline constexpr uint8_t kCmdReadByte = 5;
+inline constexpr uint8_t kCmdWriteByte = 9;
+inline constexpr uint8_t kCmdIdentify = 13;
+inline constexpr uint8_t kCmdChangeAddress = 15;
+inline constexpr uint8_t kCmdEndOfWrite = 23;
+inline constexpr uint8_t kCmdUartWrite = 61;
+inline constexpr uint8_t kCmdUartRead = 63;
+inline constexpr uint8_t kCmdBlockWrite = 65;
+inline constexpr uint8_t kCmdBlockRead = 67;
+
+// Whether an identify reply names the device of the record; by default equal type and version.
+using IdentityMatch = std::function<bool(const ModuleEntry& entry, const uint8_t* reply)>;
+bool SameTypeAndVersion(const ModuleEntry& entry, const uint8_t* reply);
+
+// Identify before a transfer: false (after its message) when nothing answers or the answer
+// names another type or version.
+bool IdentifyForTransfer(Bus& bus, const ModuleEntry& entry,
+                         const IdentityMatch& match = SameTypeAndVersion);
+
+// Read routine, after identification: empties the element list and the device node's
+// children, creates or zero-fills the image pair, turns the progress bar navy with the given
+// range and position, and clears the loaded flag.
+ImagePair& BeginDeviceRead(Bus& bus, ModuleEntry& entry, int progressMin, int progressMax,
+                           int progressStart);
+// Read routine, after the transfer: reference := current, progress 0, write enabled, group
+// nodes added, loaded flag set. Returns true.
+bool FinishDeviceRead(Bus& bus, ModuleEntry& entry, ImagePair& images);
+// A transfer step failed: progress 0, returns false.
+bool FailTransfer(Bus& bus);
+
+// Write routine, before the transfer: false when no configuration is loaded (no message);
+// otherwise identification and a red progress bar with the given range and position.
+bool BeginDeviceWrite(Bus& bus, ModuleEntry& entry, int progressMin, int progressMax,
+                      int progressStart);
+// The byte (or block) must go when the address needs a full write, when only-changes is off,
+// or when it differs from the reference.
+bool MustSend(const Bus& bus, unsigned address, bool differs);
+// Write routine, after the transfer: reference := current, progress 0, full-write flag
+// cleared, then command 23 unless `endOfWrite` is false. Returns true.
+bool FinishDeviceWrite(Bus& bus, ModuleEntry& entry, ImagePair& images, bool endOfWrite = true);
+
+// Byte-wise transfers with commands 5 and 9: byte i of `image` is device byte
+// `firstIndex + i`. One progress step per byte, sent or skipped.
+bool ReadBytesByCommand(Bus& bus, uint8_t address, uint8_t* image, int count, int firstIndex);
+bool WriteBytesByCommand(Bus& bus, uint8_t address, const uint8_t* current,
+                         const uint8_t* reference, int count, int firstIndex);
+
+}  // namespace vestrel

@@ -1,0 +1,59 @@
+// The port state of the main window and the four exchanges with the devices on the bus.
+// Every exchange blocks its caller, retries and asks the person through the Prompt, and
+// returns false only when the person gave up.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/prompt.h"
+#include "app/settings.h"
+#include "link/serial_port.h"
+
+namespace vestrel {
+
+// Sees every frame that crosses the link; for tracing and tests.
+struct FrameTap {
+  std::function<void(const uint8_t*, int)> sent;
+  std::function<void(const uint8_t*, int)> received;
+};
+
+class Link {
+ public:
+  Link(SerialPort& port, Prompt& prompt, const SystemSettings& settings);
+
+  // Opens and configures the port; shows the port message and returns false on failure.
+  bool OpenPort(const std::string& portName, int32_t baudRate);
+  // Purges and closes the port; safe when it is already closed.
+  void ClosePort();
+  bool IsOpen() const { return port_.IsOpen(); }
+
+  // How many times one request is sent before the person is asked; 0 behaves as 1.
+  uint8_t activeRepeat = 0;
+  // Frame scrambling: the flag exists, the program never turns it on.
+  bool ScrambleFrames = false;
+  FrameTap tap;
+
+  // The 7-byte exchange. `reply` holds at least 8 bytes, or is null when no reply is wanted.
+  bool in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2, uint8_t* reply);
+  // Block frames: n data bytes after a word argument (memory offset) and a byte argument.
+  bool in_out_data(uint8_t address, uint8_t command, int toRead, uint8_t* reply, int n,
+                   const uint8_t* data, uint8_t byteArg, uint16_t wordArg);
+  // Clock frames: a 16-bit code word and n data bytes, no key byte.
+  bool in_out_time(uint8_t address, uint16_t codeWord, int toRead, uint8_t* reply, int n,
+                   const uint8_t* data);
+  // Serial-interface frames of the central unit: a command, one argument and n data bytes.
+  bool in_out_uart(uint8_t address, uint8_t command, int toRead, uint8_t* reply, int n,
+                   const uint8_t* data, uint8_t argument);
+
+  SerialPort& port() { return port_; }
+  Prompt& prompt() { return prompt_; }
+
+ private:
+  SerialPort& port_;
+  Prompt& prompt_;
+  const SystemSettings& settings_;
+};
+
+}  // namespace vestrel

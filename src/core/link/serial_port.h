@@ -1,0 +1,49 @@
+// The serial port as the exchanges need it: open by name at 8N1, read and write with the
+// time-outs of the link, purge each direction, close.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vestrel {
+
+struct PortTimeouts {
+  uint32_t readInterval = 0;    // ms of quiet after a received byte that ends a read; 0 = unused
+  uint32_t readPerByte = 0;     // ms per requested byte
+  uint32_t readConstant = 0;    // ms added once per read
+  uint32_t writePerByte = 0;    // ms per byte sent
+  uint32_t writeConstant = 0;   // ms added once per write
+};
+
+// The time-outs the link sets for a baud rate: m = 11 * 5000 / baud (unsigned), interval 5m,
+// per byte m, constants max(setting, m) compared as signed numbers.
+PortTimeouts LinkTimeouts(int32_t baud, int32_t timeOutRead, int32_t timeOutWrite);
+
+class SerialPort {
+ public:
+  enum class OpenResult { Ok, CannotOpen, CannotReadLineSettings };
+
+  virtual ~SerialPort() = default;
+  virtual OpenResult Open(const std::string& name, int32_t baud) = 0;
+  virtual bool SetTimeouts(const PortTimeouts& t) = 0;
+  // Bytes written, or -1 on failure.
+  virtual int Write(const uint8_t* data, int count) = 0;
+  // Reads up to `count` bytes: returns when `count` arrived, when the line stayed quiet for
+  // the interval time-out after a byte, when the total time-out passed, or as soon as the
+  // bytes read form a whole frame by their own length byte (byte 1 + 1 bytes) and a short
+  // quiet check found nothing more. Returns the number read, or -1 on failure.
+  virtual int Read(uint8_t* buffer, int count) = 0;
+  virtual void PurgeReceive() = 0;
+  virtual void PurgeTransmit() = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+};
+
+// "COMn" is /dev/ttyS{n-1}; a name starting with '/' is taken as it is; any other name is a
+// device under /dev (ttyUSB0, ttyACM0, pts/3 ...).
+std::string PortDevicePath(const std::string& name);
+
+std::unique_ptr<SerialPort> MakePosixSerialPort();
+
+}  // namespace vestrel
