@@ -1,0 +1,36 @@
+// Moving the central unit image between the unit and the PC in 64-byte blocks (commands 67
+// and 65 through the block exchange), region by region.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace vestrel::central {
+
+struct TransferRegion {
+  uint16_t start;
+  uint8_t kind;  // memory kind sent as the byte argument
+  uint16_t size;
+};
+
+// The regions tile the whole 64 KB space in this order.
+inline constexpr TransferRegion kTransferRegions[12] = {
+    {0x0000, 0, 128},  {0x0080, 0, 128},    {0x0100, 0, 4224}, {0x1180, 0, 1920},
+    {0x1900, 0, 8192}, {0x3900, 0, 18176},  {0x8000, 0, 10240}, {0xA800, 0, 16384},
+    {0xE800, 0, 6127}, {0xFFEF, 0, 1},      {0xFFF0, 0, 12},   {0xFFFC, 0, 4},
+};
+
+inline constexpr int kBlockSize = 64;
+// The progress range is 1..1023: every region but the one-byte row, 65535 bytes, divided by
+// 64. There are more blocks (1027) than that, so the bar stays full for the last few.
+inline constexpr int kProgressMax = 1023;
+
+inline constexpr uint8_t kReplyBlockRead = 0x44;
+inline constexpr uint8_t kReplyBlockWritten = 0x42;
+
+// Calls `block(kind, start, count)` for every block in transfer order; stops and returns
+// false as soon as it returns false.
+bool ForEachBlock(const std::function<bool(uint8_t kind, uint16_t start, int count)>& block);
+int BlockCount();
+
+}  // namespace vestrel::central
