@@ -1,0 +1,119 @@
+#include "central/uart.h"
+
+#include "app/i18n.h"
+#include "bus/transfer.h"
+
+namespace vestrel::central {
+
+const std::array<UartParameterInfo, kUartParameters>& UartParameterTable() {
+  static const std::array<UartParameterInfo, kUartParameters> table = {{
+      {20, "Пауза перед ответом по RS485:", true, 16},
+      {21, "Пауза перед ответом по RS232:", true, 0},
+      {22, "Пауза перед сеансом без изменения направления:", true, 40},
+      {23, "Пауза перед сеансом со сменой направления:", true, 40},
+      {24, "Пауза после обшей команды:", true, 40},
+      {25, "Таймаут для ответа на запрос событий:", true, 2400},
+      {26, "Таймаут для ответа на команду:", true, 4800},
+      {27, "Таймаут для ответа при поиске:", true, 48},
+      {28, "Количество попыток связи при дежурном опросе:", false, 6},
+      {29, "Количество попыток послать адресную команду:", false, 6},
+      {30, "Количество повторов адресной команды:", false, 6},
+  }};
+  return table;
+}
+
+int UartSettings::Shown(int index) const {
+  const uint16_t wire = params[index].wire;
+  return UartParameterTable()[index].milliseconds ? wire / 8 : wire;
+}
+
+void UartSettings::SetShown(int index, long value) {
+  const bool ms = UartParameterTable()[index].milliseconds;
+  const long max = ms ? 1000 : 10;
+  if (value > max) value = max;
+  if (value < 0) value = 0;
+  params[index].wire = static_cast<uint16_t>(ms ? value * 8 : value);
+}
+
+void UartSettings::LoadDefaults() {
+  for (int i = 0; i < kUartParameters; ++i) {
+    params[i].wire = UartParameterTable()[i].factoryWire;
+    params[i].enabled = true;
+  }
+  writeEnabled = true;
+}
+
+namespace {
+bool Open(Link& link, const SystemSettings& settings) {
+  if (!link.OpenPort(settings.PortName, settings.BaudRate)) return false;
+  link.activeRepeat = settings.RepetRead;
+  return true;
+}
+}  // namespace
+
+UartResult ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t address,
+                      UartSettings& state) {
+  for (UartParameter& p : state.params) {
+    p.known = false;
+    p.enabled = false;
+  }
+  state.answered = false;
+  state.writeEnabled = false;
+  if (!Open(link, settings)) return UartResult::PortFailed;
+  UartResult result = UartResult::Done;
+  for (int i = 0; i < kUartParameters; ++i) {
+    const uint8_t id = UartParameterTable()[i].id;
+    uint8_t reply[256] = {};
+    if (!link.in_out_paket(address, kCmdUartRead, id, 0, reply)) {
+      result = UartResult::GaveUp;
+      break;
+    }
+    if (reply[2] != kUartReplyMark || reply[3] != id) continue;
+    UartParameter& p = state.params[i];
+    if (reply[1] == 6)
+      p.last = static_cast<uint16_t>(reply[4] | (reply[5] << 8));
+    else if (reply[1] == 5)
+      p.last = reply[4];
+    else
+      continue;
+    p.known = true;
+    p.wire = p.last;
+    p.enabled = true;
+    state.answered = true;
+  }
+  state.writeEnabled = state.answered;
+  link.ClosePort();
+  return result;
+}
+
+UartResult WriteUartSettings(Link& link, Prompt& prompt, const SystemSettings& settings,
+                       uint8_t address, UartSettings& state) {
+  if (!Open(link, settings)) return UartResult::PortFailed;
+  for (int i = 0; i < kUartParameters; ++i) {
+    UartParameter& p = state.params[i];
+    if (p.known && p.wire == p.last) continue;
+    const UartParameterInfo& info = UartParameterTable()[i];
+    const uint8_t data[2] = {static_cast<uint8_t>(p.wire & 0xFF),
+                             static_cast<uint8_t>(p.wire >> 8)};
+    uint8_t reply[256] = {};
+    if (!link.in_out_uart(address, kCmdUartWrite, 8, reply, info.milliseconds ? 2 : 1, data,
+                          info.id)) {
+      link.ClosePort();
+      return UartResult::GaveUp;
+    }
+    if (reply[2] == kUartReplyMark && reply[3] == info.id) {
+      p.last = info.milliseconds ? static_cast<uint16_t>(reply[4] | (reply[5] << 8)) : reply[4];
+      p.known = true;
+      p.wire = p.last;
+      p.enabled = true;
+    } else {
+      p.enabled = false;
+    }
+  }
+  link.ClosePort();
+  prompt.Message(_("Запись настроек UART"), _("Изменения записаны успешно."),
+                 PromptIcon::None);
+  return UartResult::Done;
+}
+
+}  // namespace vestrel::central

@@ -1,0 +1,62 @@
+// The eleven timing and retry parameters of the central unit's own serial interfaces. They
+// live outside the configuration image and are read (command 63) and written (command 61)
+// one by one. `UartSettings` is the state of the window that edits them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/settings.h"
+#include "link/link.h"
+
+namespace vestrel::central {
+
+inline constexpr int kUartParameters = 11;
+inline constexpr uint8_t kUartReplyMark = 0x3E;
+
+struct UartParameterInfo {
+  uint8_t id;            // parameter id on the wire
+  const char* label;     // catalogue key
+  bool milliseconds;     // true: 2 bytes in eighths of a millisecond; false: a 1-byte count
+  uint16_t factoryWire;  // factory value on the wire
+};
+
+const std::array<UartParameterInfo, kUartParameters>& UartParameterTable();
+
+struct UartParameter {
+  uint16_t wire = 0;     // the value that a write sends
+  bool known = false;    // false: not read (a write always sends it)
+  uint16_t last = 0;     // last value read from or written to the unit
+  bool enabled = false;  // the fields are shown with a value
+};
+
+struct UartSettings {
+  std::array<UartParameter, kUartParameters> params{};
+  bool answered = false;   // at least one parameter answered the last read
+  bool writeEnabled = false;
+
+  // The shown value: milliseconds (wire div 8) or the count.
+  int Shown(int index) const;
+  // Sets the wire value from a shown value, clamped to the field's range (0..1000 ms or
+  // 0..10), as leaving the field does.
+  void SetShown(int index, long value);
+  // Factory values into every field; nothing is sent.
+  void LoadDefaults();
+};
+
+enum class UartResult { Done, PortFailed, GaveUp };
+
+// Opens the port, asks every parameter in order (stopping at the first failed exchange),
+// closes the port. The parameters that answered before a failed exchange are kept.
+UartResult ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t address,
+                      UartSettings& state);
+
+// Opens the port and sends every parameter whose wire value differs from its last known one
+// (or that was never read). A refused parameter loses its fields; the others are still sent.
+// Ends with the message "Изменения записаны успешно."; a failed port or a given-up exchange
+// ends without it.
+UartResult WriteUartSettings(Link& link, Prompt& prompt, const SystemSettings& settings,
+                       uint8_t address, UartSettings& state);
+
+}  // namespace vestrel::central
