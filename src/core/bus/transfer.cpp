@@ -53,9 +53,9 @@ bool FailTransfer(Bus& bus) {
 }
 
 bool BeginDeviceWrite(Bus& bus, ModuleEntry& entry, int progressMin, int progressMax,
-                      int progressStart) {
+                      int progressStart, const IdentityMatch& match) {
   if (!entry.ConfigLoaded) return false;
-  if (!IdentifyForTransfer(bus, entry)) return false;
+  if (!IdentifyForTransfer(bus, entry, match)) return false;
   ProgressWriting(bus.progress);
   bus.progress.SetRange(progressMin, progressMax);
   bus.progress.SetPosition(progressStart);

@@ -43,7 +43,7 @@ bool FailTransfer(Bus& bus);
 // Write routine, before the transfer: false when no configuration is loaded (no message);
 // otherwise identification and a red progress bar with the given range and position.
 bool BeginDeviceWrite(Bus& bus, ModuleEntry& entry, int progressMin, int progressMax,
-                      int progressStart);
+                      int progressStart, const IdentityMatch& match = SameTypeAndVersion);
 // The byte (or block) must go when the address needs a full write, when only-changes is off,
 // or when it differs from the reference.
 bool MustSend(const Bus& bus, unsigned address, bool differs);
