@@ -7,10 +7,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/prompt.h"
 #include "app/settings.h"
+#include "bus/command_states.h"
 #include "link/link.h"
 
 namespace vestrel {
@@ -107,8 +109,20 @@ struct CentralStore {
 class BusEvents {
  public:
   virtual ~BusEvents() = default;
-  // The search entered a device; the tree gets its node (caption from DeviceCaption).
+  // The search entered a device, or one was declared by hand; the tree gets a top-level node
+  // with DeviceCaption(entry), the row's TreeIcon and the address as state index, and
+  // DeviceNodes remembers it.
   virtual void DeviceFound(const ModuleEntry& entry) {}
+  // A new search starts: the tree (and with it every DeviceNodes entry) and the element lists
+  // are cleared and the right-hand side is drawn for no selection.
+  virtual void ClearTree() {}
+  // A device answered from its new address: the node and its children take the new address as
+  // state index, the node the new caption, and the DeviceNodes entry moves.
+  virtual void DeviceMoved(uint8_t oldAddress, uint8_t newAddress, const std::string& caption) {}
+  // A device was removed: its node goes with its children and its DeviceNodes entry is cleared.
+  virtual void DeviceRemoved(uint8_t address) {}
+  // The command states must be shown on the tool bar and menus (SetUprElements).
+  virtual void ApplyCommandStates(const UprElementFlags& flags) {}
   // A read starts: the element list is emptied and the device node loses its children.
   virtual void ClearDeviceChildren(uint8_t address) {}
   // A read or file load finished: the device node gets its group nodes.
@@ -138,6 +152,9 @@ class Bus {
   std::atomic<bool> searchRunning{false};
   std::atomic<bool> readRunning{false};
   std::atomic<bool> stopSearch{false};
+  // The command states and the copy a search or read saves and restores at its end.
+  UprElementFlags upr;
+  UprElementFlags uprSaved;
 
   ModuleEntry& Module(unsigned address) { return modules[address & 0x7F]; }
   // The image pair of the device at an address, by its record's type (null for the central

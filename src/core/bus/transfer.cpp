@@ -42,8 +42,9 @@ bool FinishDeviceRead(Bus& bus, ModuleEntry& entry, ImagePair& images) {
   images.reference = images.current;
   bus.progress.SetPosition(0);
   bus.events.EnableWrite();
-  bus.events.AddGroupNodes(entry);
+  // The loaded flag is set first so that whatever the new group nodes redraw sees it.
   entry.ConfigLoaded = 1;
+  bus.events.AddGroupNodes(entry);
   return true;
 }
 

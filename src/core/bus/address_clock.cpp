@@ -1,0 +1,109 @@
+#include "bus/address_clock.h"
+
+#include <cstdio>
+
+#include "app/i18n.h"
+#include "bus/nodes.h"
+#include "bus/transfer.h"
+
+namespace vestrel {
+namespace {
+
+std::string RefusalText(const char* lead, uint8_t address, uint8_t type, bool translate) {
+  auto tr = [translate](const char* s) { return translate ? _(s) : s; };
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%s%d%s%s\n%s", tr(lead), int{address}, tr(", тип - "),
+                CatalogueRow(type).Name, tr("Изменить адрес прибора невозможно!"));
+  return buf;
+}
+
+}  // namespace
+
+std::string AddressTakenText(uint8_t address, uint8_t type, bool translate) {
+  return RefusalText("Новый адрес уже занят прибором: адрес - ", address, type, translate);
+}
+
+std::string AddressAnswersText(uint8_t address, uint8_t type, bool translate) {
+  return RefusalText("По новому адресу обнаружен прибор: адрес - ", address, type, translate);
+}
+
+AddressChange ChangeAddress(Bus& bus, uint8_t oldAddress, uint8_t newAddress, bool translate) {
+  // The address field keeps its value within 1 to 127; nothing else is sent anywhere.
+  if (newAddress < 1 || newAddress > 127 || oldAddress < 1 || oldAddress > 127)
+    return AddressChange::Unchanged;
+  if (!bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate))
+    return AddressChange::Unchanged;
+  std::string refusal;
+  const ModuleEntry& taken = bus.Module(newAddress);
+  if (taken.Address != 0) {
+    refusal = AddressTakenText(taken.Address, taken.Type, translate);
+  } else {
+    uint8_t reply[256] = {};
+    if (!bus.link.in_out_paket(newAddress, kCmdIdentify, 255, 255, reply)) {
+      bus.link.ClosePort();  // the person gave up
+      return AddressChange::Unchanged;
+    }
+    if (reply[0] != 0) refusal = AddressAnswersText(reply[0], reply[3], translate);
+  }
+  if (!refusal.empty()) {
+    bus.prompt.Message("", refusal, PromptIcon::None);
+    bus.link.ClosePort();
+    return AddressChange::Refused;
+  }
+  bus.link.activeRepeat = bus.settings.RepetRead;
+  AddressChange result = AddressChange::Unchanged;
+  if (newAddress != oldAddress) {
+    uint8_t reply[256] = {};
+    if (bus.link.in_out_paket(oldAddress, kCmdChangeAddress, newAddress, newAddress, reply) &&
+        reply[0] == newAddress) {
+      ModuleEntry moved = bus.Module(oldAddress);
+      const std::string caption = MovedCaption(DeviceCaption(moved), newAddress);
+      bus.events.DeviceMoved(oldAddress, newAddress, caption);
+      moved.Address = newAddress;
+      bus.Module(newAddress) = moved;
+      bus.Module(oldAddress) = ModuleEntry{};
+      const Family family = FamilyOfType(moved.Type);
+      if (family != Family::None) bus.images.Move(family, oldAddress, newAddress);
+      // The configuration's origin goes with it: a full write still owed is owed at the new
+      // address.
+      bus.fullWrite[newAddress] = bus.fullWrite[oldAddress];
+      bus.fullWrite[oldAddress] = false;
+      result = AddressChange::Changed;
+    }
+  }
+  bus.link.ClosePort();
+  return result;
+}
+
+std::array<uint8_t, 6> ClockData(const std::tm& t) {
+  return {static_cast<uint8_t>(t.tm_hour), static_cast<uint8_t>(t.tm_min),
+          static_cast<uint8_t>(t.tm_sec),  static_cast<uint8_t>(t.tm_mday),
+          static_cast<uint8_t>(t.tm_mon + 1), static_cast<uint8_t>((t.tm_year + 1900) % 100)};
+}
+
+std::string ClockText(const std::tm& t) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%02d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1,
+                t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+  return buf;
+}
+
+std::tm LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return t;
+}
+
+bool SetClock(Bus& bus, uint8_t address, const std::tm& local) {
+  const std::array<uint8_t, 6> data = ClockData(local);
+  if (!bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate)) return false;
+  bus.link.activeRepeat = bus.settings.RepetRead;
+  uint8_t reply[256] = {};
+  const bool ok = bus.link.in_out_time(address, kClockCodeWord, 255, reply,
+                                       static_cast<int>(data.size()), data.data());
+  bus.link.ClosePort();
+  return ok;
+}
+
+}  // namespace vestrel

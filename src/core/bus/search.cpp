@@ -1,0 +1,112 @@
+#include "bus/search.h"
+
+#include <cstring>
+
+#include "app/i18n.h"
+#include "bus/nodes.h"
+#include "bus/transfer.h"
+
+namespace vestrel {
+
+bool BeginSearchCommand(Bus& bus) {
+  if (bus.readRunning) {
+    bus.prompt.Message(_("Внимание"), _("Идет чтение конфигурации прибора!"), PromptIcon::None);
+    return false;
+  }
+  if (bus.deviceCount != 0 &&
+      !bus.prompt.Question(_("Поиск приборов"), _("Есть обнаруженные приборы. Повторить поиск?"),
+                           PromptIcon::None))
+    return false;
+  bus.deviceCount = 0;
+  if (bus.searchRunning) return false;
+  bus.images.DropAll();
+  ProgressReading(bus.progress);
+  bus.progress.SetRange(0, 128);
+  bus.progress.SetPosition(0);
+  bus.events.ClearTree();
+  bus.stopSearch = false;
+  // The states are saved before the thread can end and restore them.
+  bus.uprSaved = bus.upr;
+  bus.upr.SetAll(false);
+  bus.upr[UprElementFlags::StopSearch] = true;
+  bus.events.ApplyCommandStates(bus.upr);
+  return true;
+}
+
+bool AcceptIdentifyReply(const uint8_t* reply, ModuleEntry& e) {
+  const uint8_t t = reply[3];
+  const uint8_t v = reply[4];
+  if (!CatalogueRowUsed(t)) return false;
+  const ModuleTypeEntry& row = CatalogueRow(t);
+  bool accepted = false;
+  for (const VersionSlotEntry& slot : row.Versions) {
+    if (slot.Version == 0) break;
+    if ((t == 2 && v >= 101 && v <= 103) || slot.Version == v) {
+      accepted = true;
+      break;
+    }
+  }
+  if (!accepted) return false;
+  e = ModuleEntry{};
+  e.Type = t;
+  e.Address = reply[0];
+  e.Version = v;
+  e.PanelCount = reply[2];
+  if (t == 2 && v >= 100 && v <= 103) {
+    e.PanelCount = static_cast<uint8_t>(v - 100);
+    e.Version = 100;
+  }
+  const int slot = FindVersionSlot(t, e.Version);
+  e.VersionSlot = static_cast<uint8_t>(slot < 0 ? 0 : slot);
+  e.Busy = 0;
+  e.ConfigLoaded = 0;
+  CopyCatalogueName(e);
+  return true;
+}
+
+int RunSearch(Bus& bus) {
+  bus.deviceCount = 0;
+  bus.modules.fill(ModuleEntry{});
+  int found = 0;
+  if (bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate)) {
+    bus.searchRunning = true;
+    bus.link.activeRepeat = static_cast<uint8_t>(bus.settings.RepetSearch & 0xFF);
+    for (int i = 0; i < 127; ++i) {
+      const uint8_t a = static_cast<uint8_t>(i == 0 ? 127 : i);
+      if (bus.stopSearch) break;
+      uint8_t reply[256] = {};
+      if (!bus.link.in_out_paket(a, kCmdIdentify, 255, 255, reply)) break;
+      if (reply[0] == 0) {
+        bus.progress.Step();
+        continue;
+      }
+      ModuleEntry e;
+      if (!AcceptIdentifyReply(reply, e)) continue;
+      // The record is the polled address's; it names the address the device answered from.
+      bus.modules[a] = e;
+      ++bus.deviceCount;
+      ++found;
+      bus.events.DeviceFound(bus.modules[a]);
+      bus.progress.Step();
+    }
+  }
+  EndSearch(bus);
+  return found;
+}
+
+void EndSearch(Bus& bus) {
+  using U = UprElementFlags;
+  bus.progress.SetPosition(0);
+  bus.stopSearch = true;
+  bus.link.ClosePort();
+  bus.searchRunning = false;
+  bus.uprSaved[U::NewModule] = true;
+  bus.uprSaved[U::DelModule] = false;
+  bus.uprSaved[U::Search] = true;
+  bus.uprSaved[U::StopSearch] = false;
+  bus.uprSaved[U::SaveFile] = false;
+  bus.upr = bus.uprSaved;
+  bus.events.ApplyCommandStates(bus.upr);
+}
+
+}  // namespace vestrel
