@@ -312,6 +312,23 @@ TEST(PanelFileBlock, CarriesThePanelCountAndKeepsTheAddressInMemory) {
   EXPECT_TRUE(GiraFileBlock(b.data(), 100, 0, 40).empty());
 }
 
+TEST(PanelFileBlock, LoadingAnAreaChecksItsSizeAndChecksum) {
+  auto b = Buffer();
+  NewGira200(b.data(), 4);
+  auto file = GiraFileBlock(b.data(), 200, 3, 4);
+  auto target = Buffer();
+  EXPECT_TRUE(LoadGiraArea(target.data(), 200, file.data(), file.size()));
+  EXPECT_EQ(target[1396], 3);  // the file's panel count, as it was stored
+  EXPECT_FALSE(LoadGiraArea(target.data(), 200, file.data(), file.size() - 1));
+  file[700] ^= 0x10;
+  EXPECT_FALSE(LoadGiraArea(target.data(), 200, file.data(), file.size()));
+
+  std::vector<uint8_t> plain(Gira100Default().begin(), Gira100Default().end());
+  EXPECT_TRUE(LoadGiraArea(target.data(), 102, plain.data(), plain.size()));
+  EXPECT_FALSE(LoadGiraArea(target.data(), 100, plain.data(), 631));
+  EXPECT_FALSE(LoadGiraArea(target.data(), 105, plain.data(), plain.size()));
+}
+
 TEST(PanelTexts, EveryTextHasItsCatalogueEntries) {
   std::vector<const char*> all, ukDiffers;
   for (const auto& r : IndicationTypeTable) all.push_back(r.text), ukDiffers.push_back(r.text);

@@ -271,6 +271,15 @@ std::vector<uint8_t> GiraFileBlock(uint8_t* image, unsigned version, uint8_t pan
   return file;
 }
 
+bool LoadGiraArea(uint8_t* image, unsigned version, const uint8_t* bytes, std::size_t count) {
+  const GiraArea a = GiraAreaOf(version);
+  if (a.size == 0) return false;
+  const std::size_t n = std::min(count, a.size);
+  std::memcpy(image + a.offset, bytes, n);
+  if (count < a.size) return false;
+  return version <= 103 || GiraAreaChecksumOk(image + a.offset, a.size);
+}
+
 const std::array<PanelCodeRow, 12> IndicationTypeTable = {{
     {"0 - Выключен", 0, 66},
     {"1 - Пожарный", 1, 43},

@@ -146,6 +146,11 @@ void ChangeInd(uint8_t* image, int k, uint8_t t);
 std::vector<uint8_t> GiraFileBlock(uint8_t* image, unsigned version, uint8_t panelCount,
                                    uint8_t address);
 
+// Puts the bytes a file holds for a version's area into their place (as many as there are, at
+// most the area). True when the area is whole: 632 bytes for version 1.00; for the block
+// layouts all their bytes with a matching checksum.
+bool LoadGiraArea(uint8_t* image, unsigned version, const uint8_t* bytes, std::size_t count);
+
 // ---- Code tables and names ----------------------------------------------------------------
 
 // One row of a code table: the combo box text (a catalogue key), the stored code, the list icon.
