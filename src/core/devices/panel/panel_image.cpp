@@ -38,10 +38,6 @@ int Gira2PanelBase(int panel) { return panel <= 0 ? 0 : 60 * panel - 56; }
 int Gira1PanelSize(int panel) { return panel == 0 ? 60 : 64; }
 int Gira2PanelSize(int panel) { return panel == 0 ? 4 : 60; }
 
-int GiraIndicatorCount(unsigned type, int panelCount) {
-  return type == 5 ? 60 * panelCount + 4 : 64 * (panelCount + 1);
-}
-
 int16_t Gira100Zone(const uint8_t* image, int k) {
   return static_cast<int16_t>(GetWord(image + kGira100Offset + 2 * k));
 }

@@ -72,8 +72,6 @@ int Gira2PanelBase(int panel);
 // Indicators on panel p: 60 / 64 (first generation), 4 / 60 (second generation).
 int Gira1PanelSize(int panel);
 int Gira2PanelSize(int panel);
-// Indicators of a device with n extension panels: 64 (n + 1) for type 2, 60 n + 4 for type 5.
-int GiraIndicatorCount(unsigned type, int panelCount);
 
 // Version 1.00: zone word k at 2k, type nibble of k in byte 504 + k/2 (low nibble for even k).
 int16_t Gira100Zone(const uint8_t* image, int k);
