@@ -1,0 +1,431 @@
+#include "simulator.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <map>
+
+namespace vestrel::sim {
+
+namespace {
+
+speed_t SpeedOf(int baud) {
+  static const std::map<int, speed_t> kSpeeds = {
+      {300, B300},     {600, B600},     {1200, B1200},   {2400, B2400},     {4800, B4800},
+      {9600, B9600},   {19200, B19200}, {38400, B38400}, {57600, B57600},   {115200, B115200},
+      {230400, B230400}};
+  auto it = kSpeeds.find(baud);
+  return it == kSpeeds.end() ? B9600 : it->second;
+}
+
+bool MakeRaw(int fd, int baud) {
+  termios t{};
+  if (tcgetattr(fd, &t) != 0) return false;
+  cfmakeraw(&t);
+  t.c_cflag |= CLOCAL | CREAD;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  cfsetispeed(&t, SpeedOf(baud));
+  cfsetospeed(&t, SpeedOf(baud));
+  return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  static const char* kDigits = "0123456789ABCDEF";
+  std::string s;
+  for (uint8_t b : bytes) {
+    if (!s.empty()) s += ' ';
+    s += kDigits[b >> 4];
+    s += kDigits[b & 15];
+  }
+  return s;
+}
+
+std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+}  // namespace
+
+Simulator::Simulator(BusModel bus, RunOptions options) : bus_(std::move(bus)), options_(std::move(options)) {
+  if (pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) stopPipe_[0] = stopPipe_[1] = -1;
+  if (options_.baud <= 0) options_.baud = 9600;
+  if (!options_.traceFile.empty()) traceFile_ = std::fopen(options_.traceFile.c_str(), "w");
+}
+
+Simulator::~Simulator() {
+  Stop();
+  if (ownSlave_ >= 0) close(ownSlave_);
+  if (fd_ >= 0) close(fd_);
+  if (!link_.empty()) {
+    char target[PATH_MAX];
+    const ssize_t n = readlink(link_.c_str(), target, sizeof target - 1);
+    if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == slavePath_) unlink(link_.c_str());
+  }
+  for (int fd : stopPipe_)
+    if (fd >= 0) close(fd);
+  if (traceFile_) std::fclose(traceFile_);
+}
+
+bool Simulator::OpenPty(const std::string& link, std::string& error) {
+  fd_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0 || grantpt(fd_) != 0 || unlockpt(fd_) != 0) {
+    error = Errno("cannot create a pseudo-terminal");
+    return false;
+  }
+  char name[256];
+  if (ptsname_r(fd_, name, sizeof name) != 0) {
+    error = Errno("ptsname");
+    return false;
+  }
+  slavePath_ = name;
+  isPty_ = true;
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  // Holding a slave descriptor keeps the pty up while clients open and close it.
+  ownSlave_ = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (ownSlave_ < 0 || !MakeRaw(ownSlave_, options_.baud)) {
+    error = Errno("cannot set up " + slavePath_);
+    return false;
+  }
+  if (!link.empty()) {
+    struct stat st{};
+    if (lstat(link.c_str(), &st) == 0) {
+      if (!S_ISLNK(st.st_mode)) {
+        error = link + " exists and is not a symlink";
+        return false;
+      }
+      unlink(link.c_str());
+    }
+    if (symlink(slavePath_.c_str(), link.c_str()) != 0) {
+      error = Errno("cannot create the link " + link);
+      return false;
+    }
+    link_ = link;
+  }
+  return true;
+}
+
+bool Simulator::OpenPort(const std::string& tty, std::string& error) {
+  fd_ = open(tty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) {
+    error = Errno("cannot open " + tty);
+    return false;
+  }
+  if (!MakeRaw(fd_, options_.baud)) {
+    error = Errno("cannot configure " + tty);
+    return false;
+  }
+  slavePath_ = tty;
+  isPty_ = false;
+  return true;
+}
+
+Simulator::Clock::duration Simulator::ByteTime() const {
+  // Ten bits per byte: start, eight data bits, stop.
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(10'000'000'000LL / options_.baud));
+}
+
+void Simulator::AddTrace(const std::string& line) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (trace_.size() >= 200000) trace_.erase(trace_.begin(), trace_.begin() + 100000);
+  trace_.push_back(line);
+  if (traceFile_) {
+    std::fprintf(traceFile_, "%s\n", line.c_str());
+    std::fflush(traceFile_);
+  }
+}
+
+std::vector<std::string> Simulator::Trace() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return trace_;
+}
+
+void Simulator::ClearTrace() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trace_.clear();
+}
+
+void Simulator::WithBus(const std::function<void(BusModel&)>& f) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  f(bus_);
+}
+
+void Simulator::Start() { thread_ = std::thread([this] { Run(); }); }
+
+void Simulator::RequestStop() {
+  if (stopPipe_[1] >= 0) {
+    const char c = 1;
+    [[maybe_unused]] ssize_t r = write(stopPipe_[1], &c, 1);
+  }
+}
+
+void Simulator::Stop() {
+  if (!thread_.joinable()) return;
+  RequestStop();
+  thread_.join();
+}
+
+void Simulator::Send(const std::vector<uint8_t>& bytes, Clock::time_point notBefore) {
+  const auto bt = ByteTime();
+  const Clock::time_point start = std::max(Clock::now(), notBefore);
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t chunk = bytes.size() - i;
+    if (options_.pace) {
+      std::this_thread::sleep_until(start + bt * static_cast<long>(i));
+      chunk = 1;
+    }
+    const ssize_t n = write(fd_, bytes.data() + i, chunk);
+    if (n > 0) {
+      i += static_cast<std::size_t>(n);
+      sent_ += static_cast<uint64_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+    pollfd p{fd_, POLLOUT, 0};
+    if (poll(&p, 1, 1000) <= 0) return;  // nobody reads: the rest is lost, as on a wire
+  }
+}
+
+void Simulator::HandleFrame(const std::vector<uint8_t>& frame, Clock::time_point firstByte) {
+  Answer a;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    a = bus_.Handle(frame);
+  }
+  AddTrace("rx " + Hex(frame) + (a.bytes.empty() && !a.note.empty() ? "  # " + a.note : ""));
+  if (a.bytes.empty()) return;
+  // A reply does not start before the request would have crossed the wire.
+  const Clock::time_point notBefore =
+      options_.pace ? firstByte + ByteTime() * static_cast<long>(frame.size()) : Clock::now();
+  Send(a.bytes, notBefore);
+  AddTrace("tx " + Hex(a.bytes) + (a.note.empty() ? "" : "  # " + a.note));
+}
+
+void Simulator::Run() {
+  if (fd_ < 0) return;
+  std::vector<uint8_t> buffer;
+  Clock::time_point firstByte{}, lastByte{};
+  const auto gap = std::max<Clock::duration>(std::chrono::milliseconds(50), ByteTime() * 5);
+  for (;;) {
+    int timeout = -1;
+    if (!buffer.empty()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(lastByte + gap - Clock::now());
+      timeout = static_cast<int>(std::max<long>(0, left.count() + 1));
+    }
+    pollfd p[2] = {{fd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    const int r = poll(p, 2, timeout);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (p[1].revents) return;
+    if (r == 0) {
+      if (!buffer.empty() && Clock::now() - lastByte >= gap) {
+        AddTrace("rx " + Hex(buffer) + "  # incomplete frame, dropped");
+        buffer.clear();
+      }
+      continue;
+    }
+    if (p[0].revents & POLLIN) {
+      uint8_t chunk[512];
+      const ssize_t n = read(fd_, chunk, sizeof chunk);
+      if (n > 0) {
+        const auto now = Clock::now();
+        if (buffer.empty()) firstByte = now;
+        lastByte = now;
+        received_ += static_cast<uint64_t>(n);
+        buffer.insert(buffer.end(), chunk, chunk + n);
+        if (options_.exitOnHangup && ownSlave_ >= 0) {
+          // A client is there: from now on its last close ends the run.
+          close(ownSlave_);
+          ownSlave_ = -1;
+        }
+        for (;;) {
+          const int whole = WholeFrameLength(buffer);
+          if (whole < 0) {
+            AddTrace("rx " + Hex({buffer[0]}) + "  # not a frame start, dropped");
+            buffer.erase(buffer.begin());
+            firstByte = now;
+            continue;
+          }
+          if (whole == 0 || static_cast<int>(buffer.size()) < whole) break;
+          std::vector<uint8_t> frame(buffer.begin(), buffer.begin() + whole);
+          buffer.erase(buffer.begin(), buffer.begin() + whole);
+          HandleFrame(frame, firstByte);
+          firstByte = Clock::now();
+        }
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      // EIO on a pty master: no slave is open.
+    }
+    if (p[0].revents & (POLLHUP | POLLERR | POLLIN)) {
+      if (!isPty_ || options_.exitOnHangup) return;
+      // Nobody has the slave open; wait for the next client.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+}
+
+const char* const kUsage =
+    "usage: vestrel-sim (--port TTY | --pty LINK) [--device ADDR:TYPE:VERSION[:VARIANT]]...\n"
+    "                   [--image ADDR=FILE.dmp]... [--demo] [--baud B] [--pace] [--fault SPEC]...\n"
+    "                   [--trace FILE] [--exit-on-hangup]\n"
+    "\n"
+    "Emulates devices of the bus on a serial line.\n"
+    "  --port TTY        serve an existing terminal device\n"
+    "  --pty LINK        create a pseudo-terminal and make LINK a symlink to it (removed on exit)\n"
+    "  --device ADDR:TYPE:VERSION[:VARIANT]\n"
+    "                    a device at bus address ADDR (1..127) of type code TYPE and firmware\n"
+    "                    VERSION (100 = 1.00); VARIANT is identify reply byte 2 (panel count)\n"
+    "  --image ADDR=FILE.dmp\n"
+    "                    a device whose memory comes from a device file (its type and version\n"
+    "                    from the file); with --device at the same address they must agree\n"
+    "  --demo            a central unit at 127 and one device of every type and version\n"
+    "  --baud B          line speed (default 9600)\n"
+    "  --pace            send every byte at the line speed and answer no earlier than the\n"
+    "                    request would have taken on the wire\n"
+    "  --trace FILE      one line per frame: rx (received) or tx (sent) and the bytes in hex\n"
+    "  --exit-on-hangup  with --pty: stop when the last client closes the port (by default the\n"
+    "                    simulator serves clients that open and close the port again and again)\n"
+    "Faults:\n";
+
+std::vector<Device> DemoDevices() {
+  struct D { uint8_t address, type, version, variant; };
+  static constexpr D kDemo[] = {
+      {127, 0, 200, 0}, {1, 1, 100, 0}, {2, 1, 101, 0}, {3, 2, 102, 0}, {4, 2, 104, 2}, {5, 3, 100, 0},
+      {6, 3, 101, 0},   {7, 4, 100, 0}, {8, 5, 200, 2}, {20, 20, 100, 0}, {21, 21, 100, 0}, {22, 22, 100, 0},
+  };
+  std::vector<Device> out;
+  for (const D& d : kDemo) out.push_back(MakeDevice(d.address, d.type, d.version, d.variant));
+  return out;
+}
+
+namespace {
+bool Number(const std::string& s, long lo, long hi, long& out) {
+  if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  out = std::strtol(s.c_str(), nullptr, 10);
+  return out >= lo && out <= hi;
+}
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+  CommandLine cl;
+  std::vector<Device> explicitDevices;
+  std::vector<std::pair<uint8_t, std::string>> images;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    long n = 0;
+    if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else if (a == "--port") {
+      if (!value(cl.port)) return false;
+    } else if (a == "--pty") {
+      if (!value(cl.pty)) return false;
+    } else if (a == "--device") {
+      if (!value(v)) return false;
+      std::vector<long> f;
+      std::string::size_type start = 0;
+      for (;;) {
+        const auto pos = v.find(':', start);
+        long x = 0;
+        if (!Number(v.substr(start, pos - start), 0, 255, x)) f.push_back(-1);
+        else f.push_back(x);
+        if (pos == std::string::npos) break;
+        start = pos + 1;
+      }
+      if (f.size() < 3 || f.size() > 4 || f[0] < 1 || f[0] > 127 || f[1] < 0 || f[2] < 0 ||
+          (f.size() == 4 && f[3] < 0)) {
+        error = "bad device '" + v + "' (ADDR:TYPE:VERSION[:VARIANT], ADDR 1..127, others 0..255)";
+        return false;
+      }
+      for (const Device& d : explicitDevices)
+        if (d.address == f[0]) {
+          error = "two devices at address " + std::to_string(f[0]);
+          return false;
+        }
+      explicitDevices.push_back(MakeDevice(static_cast<uint8_t>(f[0]), static_cast<uint8_t>(f[1]),
+                                           static_cast<uint8_t>(f[2]), f.size() == 4 ? static_cast<uint8_t>(f[3]) : 0));
+    } else if (a == "--image") {
+      if (!value(v)) return false;
+      const auto eq = v.find('=');
+      if (eq == std::string::npos || !Number(v.substr(0, eq), 1, 127, n) || eq + 1 == v.size()) {
+        error = "bad image '" + v + "' (ADDR=FILE.dmp)";
+        return false;
+      }
+      images.emplace_back(static_cast<uint8_t>(n), v.substr(eq + 1));
+    } else if (a == "--demo") {
+      cl.demo = true;
+    } else if (a == "--baud") {
+      if (!value(v) || !Number(v, 50, 4000000, n)) {
+        error = "--baud needs a line speed";
+        return false;
+      }
+      cl.run.baud = static_cast<int>(n);
+    } else if (a == "--pace") {
+      cl.run.pace = true;
+    } else if (a == "--fault") {
+      if (!value(v)) return false;
+      Fault f;
+      if (!ParseFault(v, f, error)) return false;
+      cl.faults.push_back(f);
+    } else if (a == "--trace") {
+      if (!value(cl.run.traceFile)) return false;
+    } else if (a == "--exit-on-hangup") {
+      cl.run.exitOnHangup = true;
+    } else {
+      error = "unknown argument '" + a + "'";
+      return false;
+    }
+  }
+  if (cl.help) {
+    out = cl;
+    return true;
+  }
+  if (cl.port.empty() == cl.pty.empty()) {
+    error = "give exactly one of --port and --pty";
+    return false;
+  }
+  // The demo bus first; a --device at one of its addresses takes that address over.
+  if (cl.demo) cl.devices = DemoDevices();
+  for (const Device& d : explicitDevices) {
+    std::erase_if(cl.devices, [&](const Device& x) { return x.address == d.address; });
+    cl.devices.push_back(d);
+  }
+  for (const auto& [address, path] : images) {
+    Device fromFile;
+    if (!LoadDeviceFile(path, address, fromFile, error)) return false;
+    auto it = std::find_if(explicitDevices.begin(), explicitDevices.end(),
+                           [&](const Device& d) { return d.address == address; });
+    if (it != explicitDevices.end()) {
+      if (it->type != fromFile.type || it->version != fromFile.version) {
+        error = path + " holds type " + std::to_string(fromFile.type) + " version " +
+                std::to_string(fromFile.version) + ", not the device given at address " + std::to_string(address);
+        return false;
+      }
+      fromFile.variant = it->variant;
+    }
+    std::erase_if(cl.devices, [&](const Device& x) { return x.address == address; });
+    cl.devices.push_back(fromFile);
+  }
+  out = std::move(cl);
+  return true;
+}
+
+}  // namespace vestrel::sim
