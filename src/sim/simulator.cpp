@@ -178,7 +178,8 @@ void Simulator::Send(const std::vector<uint8_t>& bytes, Clock::time_point notBef
   for (std::size_t i = 0; i < bytes.size();) {
     std::size_t chunk = bytes.size() - i;
     if (options_.pace) {
-      std::this_thread::sleep_until(start + bt * static_cast<long>(i));
+      // A byte reaches the other end when its ten bits have crossed the line.
+      std::this_thread::sleep_until(start + bt * static_cast<long>(i + 1));
       chunk = 1;
     }
     const ssize_t n = write(fd_, bytes.data() + i, chunk);
