@@ -53,6 +53,21 @@ bool FailTransfer(Bus& bus) {
   return false;
 }
 
+void ReportReadChecksumError(Bus& bus) {
+  bus.prompt.Message(_("Ошибка"), _("Ошибка контрольной суммы прочитанной конфигурации!"),
+                     PromptIcon::Error);
+}
+
+ImagePair* LoadedImages(Bus& bus, const ModuleEntry& entry) {
+  if (!entry.ConfigLoaded) return nullptr;
+  const Family f = FamilyOfType(entry.Type);
+  if (f == Family::None) return nullptr;
+  ImagePair& p = bus.images.Pair(f, entry.Address);
+  const std::size_t size = FamilyImageSize(f);
+  if (p.current.size() < size || p.reference.size() < size) return nullptr;
+  return &p;
+}
+
 bool BeginDeviceWrite(Bus& bus, ModuleEntry& entry, int progressMin, int progressMax,
                       int progressStart, const IdentityMatch& match) {
   if (!entry.ConfigLoaded) return false;
@@ -102,6 +117,35 @@ bool WriteBytesByCommand(Bus& bus, uint8_t address, const uint8_t* current,
     bus.progress.Step();
   }
   return true;
+}
+
+bool ReadByteArea(Bus& bus, ModuleEntry& entry, const ByteArea& area,
+                  bool (*checksumOk)(const uint8_t* image)) {
+  if (!IdentifyForTransfer(bus, entry)) return false;
+  ImagePair& images = BeginDeviceRead(bus, entry, 1, area.size, 1);
+  if (images.current.size() < area.start + static_cast<std::size_t>(area.size))
+    return FailTransfer(bus);
+  if (!ReadBytesByCommand(bus, entry.Address, images.current.data() + area.start, area.size,
+                          area.firstIndex))
+    return false;
+  if (checksumOk && !checksumOk(images.current.data())) {
+    ReportReadChecksumError(bus);
+    return FailTransfer(bus);
+  }
+  return FinishDeviceRead(bus, entry, images);
+}
+
+bool WriteByteArea(Bus& bus, ModuleEntry& entry, const ByteArea& area, int progressMax,
+                   void (*prepare)(uint8_t* image, uint8_t address)) {
+  ImagePair* images = LoadedImages(bus, entry);
+  if (!images || images->current.size() < area.start + static_cast<std::size_t>(area.size))
+    return false;
+  if (!BeginDeviceWrite(bus, entry, 1, progressMax, 1)) return false;
+  if (prepare) prepare(images->current.data(), entry.Address);
+  if (!WriteBytesByCommand(bus, entry.Address, images->current.data() + area.start,
+                           images->reference.data() + area.start, area.size, area.firstIndex))
+    return false;
+  return FinishDeviceWrite(bus, entry, *images);
 }
 
 }  // namespace vestrel

@@ -39,6 +39,12 @@ ImagePair& BeginDeviceRead(Bus& bus, ModuleEntry& entry, int progressMin, int pr
 bool FinishDeviceRead(Bus& bus, ModuleEntry& entry, ImagePair& images);
 // A transfer step failed: progress 0, returns false.
 bool FailTransfer(Bus& bus);
+// The checksum of a freshly read image does not match: the error message of a read.
+void ReportReadChecksumError(Bus& bus);
+
+// The image pair a write routine sends from: null when the device holds no configuration
+// or its buffers are missing or shorter than the family's size.
+ImagePair* LoadedImages(Bus& bus, const ModuleEntry& entry);
 
 // Write routine, before the transfer: false when no configuration is loaded (no message);
 // otherwise identification and a red progress bar with the given range and position.
@@ -56,5 +62,21 @@ bool FinishDeviceWrite(Bus& bus, ModuleEntry& entry, ImagePair& images, bool end
 bool ReadBytesByCommand(Bus& bus, uint8_t address, uint8_t* image, int count, int firstIndex);
 bool WriteBytesByCommand(Bus& bus, uint8_t address, const uint8_t* current,
                          const uint8_t* reference, int count, int firstIndex);
+
+// A whole single-byte routine over one area of the image: buffer bytes `start` to
+// `start + size - 1` are device cells `firstIndex` onwards.
+struct ByteArea {
+  std::size_t start;
+  int size;
+  int firstIndex;
+};
+// Identify, read the area (progress 1 to size), test the checksum when `checksumOk` is given
+// (its failure reports and leaves the device not loaded), finish.
+bool ReadByteArea(Bus& bus, ModuleEntry& entry, const ByteArea& area,
+                  bool (*checksumOk)(const uint8_t* image) = nullptr);
+// Needs a loaded configuration; identify, progress 1 to `progressMax`, let `prepare` put the
+// own address and checksum in place, send what must go, finish with command 23.
+bool WriteByteArea(Bus& bus, ModuleEntry& entry, const ByteArea& area, int progressMax,
+                   void (*prepare)(uint8_t* image, uint8_t address) = nullptr);
 
 }  // namespace vestrel

@@ -1,0 +1,59 @@
+#include "devices/loop/kima.h"
+
+#include <cstring>
+
+#include "link/checksum.h"
+
+namespace vestrel::kima {
+namespace {
+
+std::array<uint8_t, kImageSize> BuildDefault() {
+  std::array<uint8_t, kImageSize> a{};
+  a[kType] = 4;
+  a[kVersion] = 100;
+  a[kResetTime] = 5;
+  a[kAnalysisDelay] = 60;
+  return a;
+}
+
+}  // namespace
+
+const std::array<uint8_t, kImageSize>& DefaultImage() {
+  static const auto image = BuildDefault();
+  return image;
+}
+
+uint16_t Checksum(const uint8_t* image) { return ImageCrc16(image, kChecksum); }
+
+bool ChecksumOk(const uint8_t* image) {
+  const uint16_t stored = static_cast<uint16_t>(image[kChecksum] | (image[kChecksum + 1] << 8));
+  return Checksum(image) == stored;
+}
+
+void RenewChecksum(uint8_t* image) {
+  const uint16_t crc = Checksum(image);
+  image[kChecksum] = static_cast<uint8_t>(crc & 0xFF);
+  image[kChecksum + 1] = static_cast<uint8_t>(crc >> 8);
+}
+
+void NewModule(uint8_t* image, uint8_t address) {
+  std::memcpy(image, DefaultImage().data(), kImageSize);
+  image[kAddress] = address;
+  RenewChecksum(image);
+}
+
+int LinesInUse(uint8_t lineMode) {
+  switch (lineMode) {
+    case 0: return 4;
+    case 1: return 3;
+    default: return 2;
+  }
+}
+
+const char* const StateShsName[kStatePoints] = {"Контроль линии", "Питание выхода",
+                                                "Состояние выхода", "Питание прибора"};
+
+const char* const LineModeNames[3] = {"1/2/3/4 Независимые", "1/3 Независ., 2-4 Кольцо",
+                                      "1-3 Кольцо, 2-4 Кольцо"};
+
+}  // namespace vestrel::kima
