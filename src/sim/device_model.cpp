@@ -20,7 +20,9 @@ std::size_t MemorySizeOfType(uint8_t type) {
   }
 }
 
-std::vector<uint8_t> DefaultMemory(uint8_t type, uint8_t /*version*/, uint8_t /*variant*/) {
+std::vector<uint8_t> DefaultMemory(uint8_t type, uint8_t version, uint8_t /*variant*/) {
+  std::vector<uint8_t> memory;
+  if (ModuleFactoryMemory(type, version, memory)) return memory;
   return std::vector<uint8_t>(MemorySizeOfType(type), 0);
 }
 
@@ -52,6 +54,7 @@ Device MakeDevice(uint8_t address, uint8_t type, uint8_t version, uint8_t varian
   d.version = version;
   d.variant = variant;
   d.memory = DefaultMemory(type, version, variant);
+  PlaceOwnAddress(d);
   if (type == 0) d.uart = DefaultUartParams();
   return d;
 }

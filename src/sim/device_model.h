@@ -40,6 +40,14 @@ std::size_t MemorySizeOfType(uint8_t type);
 // The memory a device starts with. The single place where factory images come in.
 std::vector<uint8_t> DefaultMemory(uint8_t type, uint8_t version, uint8_t variant);
 
+// Factory memory of a twenty-loop, four-line or relay module or a cabinet of the given
+// firmware: the device's own memory; false for any other type or version.
+bool ModuleFactoryMemory(uint8_t type, uint8_t version, std::vector<uint8_t>& memory);
+
+// A module that carries its own bus address in memory (twenty-loop 1.01, relay 1.01,
+// four-line) gets it there, with its checksum renewed, as the device itself keeps it.
+void PlaceOwnAddress(Device& d);
+
 // Memory index addressed by the index of a byte read or write (commands 5 and 9); -1 when the
 // index falls outside the memory. Most devices count from 1, the relay module from 0.
 long ByteCommandMemoryIndex(const Device& d, unsigned index);
