@@ -38,15 +38,20 @@ const char* const kFaultHelp =
     "             checksum  the answer carries a wrong checksum\n"
     "             length    the answer is one byte short of its own length byte\n"
     "             garbage   the answer is replaced by as many bytes of noise\n"
+    "             refuse    the answer's acknowledgement byte (0x44, 0x42, 0x3E) becomes '?'\n"
+    "             memory-checksum  the central unit's stored image checksum is wrong\n"
     "      ADDR   a bus address 1..127, or 'all'\n"
     "      OPTION every=N   only every N-th matching frame (N >= 1)\n"
     "             first=N   only the first N matching frames\n"
     "             once      only the first matching frame (first=1)\n"
     "             cmd=C     only frames of command C (decimal), or cmd=clock\n"
+    "             arg=N[-M] only requests whose first argument is N (to M), e.g. a\n"
+    "                       serial-interface parameter id\n"
     "      A matching frame is a request with a good checksum to ADDR (of command C) that\n"
     "      the device answers; frames with a bad checksum are never answered.\n"
     "      Without OPTION the fault hits every matching frame.\n"
-    "      Examples: silent:5  checksum:20:every=3  length:127:once  silent:9:cmd=5:first=2\n";
+    "      Examples: silent:5  checksum:20:every=3  length:127:once  silent:9:cmd=5:first=2\n"
+    "                refuse:1:cmd=63:arg=28-30  refuse:1:cmd=67:once  memory-checksum:1\n";
 
 bool ParseFault(const std::string& spec, Fault& fault, std::string& error) {
   const auto parts = Split(spec, ':');
@@ -57,6 +62,8 @@ bool ParseFault(const std::string& spec, Fault& fault, std::string& error) {
   else if (parts[0] == "checksum") f.kind = FaultKind::Checksum;
   else if (parts[0] == "length") f.kind = FaultKind::Length;
   else if (parts[0] == "garbage") f.kind = FaultKind::Garbage;
+  else if (parts[0] == "refuse") f.kind = FaultKind::Refuse;
+  else if (parts[0] == "memory-checksum") f.kind = FaultKind::MemoryChecksum;
   else return false;
   long n = 0;
   if (parts[1] == "all") f.address = -1;
@@ -69,7 +76,15 @@ bool ParseFault(const std::string& spec, Fault& fault, std::string& error) {
     else if (o.rfind("first=", 0) == 0 && ParseInt(o.substr(6), 1, 1000000, n)) f.first = static_cast<int>(n);
     else if (o == "cmd=clock") f.command = Fault::kClockCommand;
     else if (o.rfind("cmd=", 0) == 0 && ParseInt(o.substr(4), 0, 255, n)) f.command = static_cast<int>(n);
-    else return false;
+    else if (o.rfind("arg=", 0) == 0) {
+      const auto range = Split(o.substr(4), '-');
+      long hi = 0;
+      if (range.size() > 2 || !ParseInt(range[0], 0, 255, n)) return false;
+      if (range.size() == 1) hi = n;
+      else if (!ParseInt(range[1], n, 255, hi)) return false;
+      f.argLow = static_cast<int>(n);
+      f.argHigh = static_cast<int>(hi);
+    } else return false;
   }
   fault = f;
   error.clear();
@@ -115,10 +130,23 @@ Answer BusModel::Handle(const std::vector<uint8_t>& frame) {
     a.note = "bad checksum, ignored";
     return a;
   }
+  CorruptMemories(frame[0]);
   int command = -1;
   a = Serve(frame, command);
-  if (!a.bytes.empty()) ApplyFaults(frame[0], command, a);
+  if (!a.bytes.empty()) ApplyFaults(frame, command, a);
   return a;
+}
+
+void BusModel::CorruptMemories(uint8_t address) {
+  for (Fault& f : faults_) {
+    if (f.kind != FaultKind::MemoryChecksum || f.seen > 0) continue;
+    if (f.address >= 0 && f.address != address) continue;
+    Device* d = Find(address);
+    if (!d || d->memory.size() != 65536) continue;
+    f.seen = 1;
+    d->memory[0xFFFE] ^= 0xFF;
+    d->memory[0xFFFF] ^= 0x0F;
+  }
 }
 
 Answer BusModel::Serve(const std::vector<uint8_t>& f, int& command) {
@@ -239,10 +267,13 @@ Answer BusModel::Serve(const std::vector<uint8_t>& f, int& command) {
   return a;
 }
 
-void BusModel::ApplyFaults(uint8_t address, int command, Answer& a) {
+void BusModel::ApplyFaults(const std::vector<uint8_t>& frame, int command, Answer& a) {
+  const uint8_t address = frame[0];
   for (Fault& f : faults_) {
+    if (f.kind == FaultKind::MemoryChecksum) continue;
     if (f.address >= 0 && f.address != address) continue;
     if (f.command >= 0 && f.command != command) continue;
+    if (f.argLow >= 0 && (frame.size() < 5 || frame[4] < f.argLow || frame[4] > f.argHigh)) continue;
     const int k = ++f.seen;
     if (f.first > 0 && k > f.first) continue;
     if (k % f.every != 0) continue;
@@ -267,6 +298,13 @@ void BusModel::ApplyFaults(uint8_t address, int command, Answer& a) {
           b = static_cast<uint8_t>(noise_);
         }
         a.note = "fault garbage";
+        break;
+      case FaultKind::Refuse:
+        a.bytes[2] = '?';
+        a.bytes.back() = FrameChecksum(a.bytes.data(), a.bytes.size() - 1);
+        a.note = "fault refuse";
+        break;
+      case FaultKind::MemoryChecksum:
         break;
     }
   }

@@ -11,7 +11,10 @@
 
 namespace vestrel::sim {
 
-enum class FaultKind { Silent, Checksum, Length, Garbage };
+// Refuse: the answer keeps its shape but its acknowledgement byte (byte 2: 0x44, 0x42, 0x3E)
+// becomes '?'. MemoryChecksum: the central unit's stored image checksum is wrong from the
+// first request on (its memory changes, as a unit's would; a later write mends it).
+enum class FaultKind { Silent, Checksum, Length, Garbage, Refuse, MemoryChecksum };
 
 // A fault on the replies of one address (or of every address). It applies to the matching
 // frames (good checksum, to the address, of the command when one is given): to every one, to
@@ -23,6 +26,8 @@ struct Fault {
   int every = 1;     // applies to matching frame number k when k % every == 0
   int first = 0;     // > 0: applies to the first `first` matching frames only
   int seen = 0;      // matching frames so far
+  int argLow = -1;   // >= 0: only requests whose byte 4 (first argument) is in argLow..argHigh
+  int argHigh = -1;
   static constexpr int kClockCommand = 256;
 };
 
@@ -54,7 +59,8 @@ class BusModel {
 
  private:
   Answer Serve(const std::vector<uint8_t>& frame, int& command);
-  void ApplyFaults(uint8_t address, int command, Answer& a);
+  void ApplyFaults(const std::vector<uint8_t>& frame, int command, Answer& a);
+  void CorruptMemories(uint8_t address);
 
   std::map<uint8_t, Device> devices_;
   std::vector<Fault> faults_;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "central/image.h"
+
 namespace vestrel::sim {
 
 std::size_t MemorySizeOfType(uint8_t type) {
@@ -21,6 +23,12 @@ std::size_t MemorySizeOfType(uint8_t type) {
 }
 
 std::vector<uint8_t> DefaultMemory(uint8_t type, uint8_t version, uint8_t /*variant*/) {
+  if (type == 0) {
+    // The central unit's factory configuration with a valid checksum.
+    std::vector<uint8_t> memory = central::DefaultImage();
+    central::StampChecksum(memory.data());
+    return memory;
+  }
   std::vector<uint8_t> memory;
   if (ModuleFactoryMemory(type, version, memory)) return memory;
   return std::vector<uint8_t>(MemorySizeOfType(type), 0);
