@@ -31,6 +31,7 @@ std::vector<uint8_t> DefaultMemory(uint8_t type, uint8_t version, uint8_t /*vari
   }
   std::vector<uint8_t> memory;
   if (ModuleFactoryMemory(type, version, memory)) return memory;
+  if (PanelFactoryMemory(type, version, memory)) return memory;
   return std::vector<uint8_t>(MemorySizeOfType(type), 0);
 }
 
@@ -63,6 +64,7 @@ Device MakeDevice(uint8_t address, uint8_t type, uint8_t version, uint8_t varian
   d.variant = variant;
   d.memory = DefaultMemory(type, version, variant);
   PlaceOwnAddress(d);
+  PlacePanelAddress(d);
   if (type == 0) d.uart = DefaultUartParams();
   return d;
 }

@@ -48,6 +48,12 @@ bool ModuleFactoryMemory(uint8_t type, uint8_t version, std::vector<uint8_t>& me
 // four-line) gets it there, with its checksum renewed, as the device itself keeps it.
 void PlaceOwnAddress(Device& d);
 
+// Factory memory of an indicator panel: the area of its firmware (1.00 with any panel count,
+// 1.04, 2.00) from address 0 on; false for any other type or version.
+bool PanelFactoryMemory(uint8_t type, uint8_t version, std::vector<uint8_t>& memory);
+// A panel of the block layouts (1.04, 2.00) keeps its bus address in byte 2 under its checksum.
+void PlacePanelAddress(Device& d);
+
 // Memory index addressed by the index of a byte read or write (commands 5 and 9); -1 when the
 // index falls outside the memory. Most devices count from 1, the relay module from 0.
 long ByteCommandMemoryIndex(const Device& d, unsigned index);
