@@ -1,2 +1,21 @@
-#include <QApplication>
-int main(int argc, char** argv) { QApplication app(argc, argv); return 0; }
+// Vestrel2010_ML: the configurator's windows.
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "mainwindow/main_window.h"
+
+int main(int argc, char** argv) {
+  // Takes Qt's own options out of argv; sets the title and the messages locale.
+  vestrel::gui::Application app(argc, argv);
+  try {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    vestrel::gui::TMainW mainWindow(arguments);
+    mainWindow.show();
+    return vestrel::gui::Application::exec();
+  } catch (const std::exception& e) {
+    vestrel::gui::ShowException(e.what());
+  }
+  return 1;
+}

@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <string_view>
 
 extern "C" int _nl_msg_cat_cntr;  // glibc: bump to make gettext forget its cached lookups
 
@@ -19,12 +19,9 @@ constexpr const char* kDomain = "default";
 std::string g_language;
 bool g_catalogue = false;
 
-std::string CodeOfLocaleName(const char* value) {
-  if (!value || !*value) return {};
-  std::string v(value);
-  // LANGUAGE may list several languages separated by ':'; the first decides.
-  v = v.substr(0, v.find(':'));
-  std::string lang = v.substr(0, std::min(v.find('_'), v.find('.')));
+// "ru_RU.UTF-8@euro" -> "RU"; only the language part counts.
+std::string CodeOfLocaleName(std::string_view v) {
+  std::string lang(v.substr(0, v.find_first_of("_.@")));
   std::transform(lang.begin(), lang.end(), lang.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (lang == "en") return "EN";
@@ -50,11 +47,25 @@ std::string LanguageCodeForIndex(uint8_t index) {
 }
 
 std::string SystemLanguageCode() {
-  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+  if (const char* list = std::getenv("LANGUAGE")) {
+    std::string_view rest(list);
+    while (!rest.empty()) {
+      const std::string_view entry = rest.substr(0, rest.find(':'));
+      if (!entry.empty()) return CodeOfLocaleName(entry);
+      rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
+    }
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(name);
     if (v && *v) return CodeOfLocaleName(v);
   }
   return {};
+}
+
+bool EnsureMessagesLocale() {
+  const char* current = setlocale(LC_MESSAGES, nullptr);
+  if (current && std::strcmp(current, "C") != 0 && std::strcmp(current, "POSIX") != 0) return true;
+  return setlocale(LC_MESSAGES, "C.UTF-8") != nullptr;
 }
 
 std::string ProgramDirectory() {
@@ -70,10 +81,7 @@ void UseLanguage(const std::string& code, const std::string& localeDir) {
   g_language = code;
   g_catalogue = !code.empty();
   if (!g_catalogue) return;
-  // glibc ignores LANGUAGE while the messages locale is "C" or "POSIX".
-  const char* current = setlocale(LC_MESSAGES, nullptr);
-  if (!current || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0)
-    setlocale(LC_MESSAGES, "C.UTF-8");
+  EnsureMessagesLocale();
   std::string lower = code;
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
