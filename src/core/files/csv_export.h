@@ -1,0 +1,27 @@
+// Export of the central unit's tables as two tab-separated files: loops, system relays, zones
+// and zone groups with their values, and a register map of the same elements for a Modbus
+// master ("_mdb" appended to the first file's whole name). Line ends CR LF, texts in
+// Windows-1251 like the names inside the image.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "bus/bus.h"
+
+namespace vestrel::files {
+
+struct CsvTables {
+  std::string values;     // the first file
+  std::string registers;  // the "_mdb" file
+};
+
+// Builds both tables from a central unit image that is already compacted.
+CsvTables BuildCsvTables(const uint8_t* image);
+
+// The save command with the CSV filter: nothing unless the device at `address` is a central
+// unit; compacts its image and writes both files. False when nothing was written; a file that
+// could not be written is told to the person and neither file is replaced.
+bool ExportCsv(Bus& bus, uint8_t address, const std::string& path);
+
+}  // namespace vestrel::files

@@ -1,0 +1,219 @@
+#include "files/device_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/i18n.h"
+#include "bus/nodes.h"
+#include "central/image.h"
+#include "devices/cabinet/cabinet.h"
+#include "files/file_io.h"
+#include "files/file_routines.h"
+
+namespace vestrel::files {
+
+namespace {
+
+std::string Format(const char* fmt, auto... args) {
+  const int n = std::snprintf(nullptr, 0, fmt, args...);
+  std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+  std::snprintf(s.data(), s.size() + 1, fmt, args...);
+  return s;
+}
+
+const char* TypeName(unsigned type) { return CatalogueRow(type).Name; }
+
+bool IsPanelType(unsigned type) { return type == 2 || type == 5; }
+
+bool IsCabinetType(unsigned type) { return type >= 20 && type <= 22; }
+
+// Whether a file's version byte names a configuration the program knows for the file's type.
+bool KnownFileVersion(unsigned t, unsigned v) {
+  if (FindVersionSlot(t, v) >= 0) return true;
+  return (t == 0 && v == 100) || (t == 2 && v >= 101 && v <= 103);
+}
+
+}  // namespace
+
+void Attention(Bus& bus, const std::string& text) {
+  bus.prompt.Message(_("Внимание"), text, PromptIcon::Warning);
+}
+
+void RebuildGroups(Bus& bus, uint8_t address) {
+  ModuleEntry& e = bus.Module(address);
+  bus.events.ClearDeviceChildren(address);
+  e.ConfigLoaded = 1;
+  bus.events.AddGroupNodes(e);
+  bus.events.RedrawList();
+}
+
+std::vector<uint8_t> DeviceFileContent(Bus& bus, uint8_t address) {
+  std::vector<uint8_t> out;
+  ModuleEntry& e = bus.Module(address);
+  if (e.Address == 0 || !e.ConfigLoaded) return out;
+  if (e.Type == 0) {
+    uint8_t* image = bus.central.current.data();
+    central::CompactImage(image, bus.events);
+    central::StampChecksum(image);
+    out = {0, e.Version};
+    Append(out, image, central::kImageSize);
+    return out;
+  }
+  if (IsCabinetType(e.Type)) {
+    ImagePair* p = bus.DeviceImages(address);
+    const std::size_t size = cabinet::ImageSize(e.Type);
+    if (!p || p->current.size() < size) return out;
+    out = {e.Type, e.Version};
+    Append(out, p->current.data(), size);
+    return out;
+  }
+  const FileClass cls = FileClassOf(e.Type, e.Version);
+  if (cls == FileClass::None) return out;
+  if (!ClassInfo(cls).block) {
+    const uint8_t version = cls == FileClass::Gira100 ? static_cast<uint8_t>(100 + e.PanelCount)
+                                                      : e.Version;
+    out = {e.Type, version};
+  }
+  const std::size_t header = out.size();
+  WriteFile(bus, cls, out, address);
+  if (out.size() == header) out.clear();  // no buffers to write from
+  return out;
+}
+
+bool SaveDeviceFile(Bus& bus, uint8_t address, const std::string& path) {
+  std::vector<uint8_t> bytes = DeviceFileContent(bus, address);
+  if (bytes.empty()) return false;
+  std::string error;
+  if (!SaveFilesAtomically({{path, std::move(bytes)}}, error)) {
+    ReportSaveFailure(bus.prompt, path, error);
+    return false;
+  }
+  return true;
+}
+
+bool OpenDeviceFile(Bus& bus, uint8_t address, const std::string& path) {
+  if (address == 0) {
+    Attention(bus, _("Нет обнаруженных приборов!"));
+    return false;
+  }
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(path, kMaxDeviceFile, bytes)) {
+    Attention(bus, _("Файл конфигурации занят или отсутствует!"));
+    return false;
+  }
+  return OpenDeviceFileBytes(bus, address, bytes);
+}
+
+bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& bytes) {
+  if (address == 0 || address > 127 || bus.Module(address).Address == 0) {
+    Attention(bus, _("Нет обнаруженных приборов!"));
+    return false;
+  }
+  ModuleEntry& dev = bus.Module(address);
+  const std::string devName = EntryName(dev);
+  // Shorter than its own header: nothing in it can be a configuration.
+  if (bytes.size() < 3) {
+    Attention(bus, _("Файл конфигурации запорчен!"));
+    return false;
+  }
+  const unsigned T = bytes[0], V = bytes[1], X = bytes[2];
+
+  // Type.
+  if (!(T == dev.Type || (dev.Type == 5 && T == 2))) {
+    Attention(bus, Format("%s\n%s%s v.%d\n%s%s v.%d",
+                          _("Тип конфигурации не соответствует типу прибора!"), _("Прибор: "),
+                          devName.c_str(), dev.Version + dev.PanelCount, _("Конфигурация: "),
+                          TypeName(T), V));
+    return false;
+  }
+  // Version.
+  if (!KnownFileVersion(T, V)) {
+    Attention(bus, Format("%s\n%s%s\n%s%d", _("Неизвестная версия конфигурации прибора!"),
+                          _("Прибор: тип - "), TypeName(T), _("Конфигурация: версия - v."), V));
+    return false;
+  }
+  // Compared with the device.
+  bool convert = false;
+  const char* kQuestion4 = "%s\n%s%s/%d v.%d\n%s%s/%d v.%d\n%s";
+  if (IsPanelType(dev.Type)) {
+    const unsigned fileVersion = (V >= 100 && V <= 103) ? 100 : V;
+    const unsigned filePanels = (V >= 100 && V <= 103) ? V - 100 : X;
+    const int devIndicators = PanelIndicators(dev.Type, dev.PanelCount);
+    const int fileIndicators = PanelIndicators(static_cast<uint8_t>(T), static_cast<uint8_t>(filePanels));
+    auto ask = [&](const char* what) {
+      return bus.prompt.Question(
+          _("Внимание"),
+          Format(kQuestion4, _(what), _("Прибор: "), devName.c_str(), devIndicators,
+                 int{dev.Version}, _("Конфигурация: "), TypeName(T), fileIndicators, fileVersion,
+                 _("Продолжить?")),
+          PromptIcon::Question);
+    };
+    if (dev.Version == fileVersion) {
+      if (filePanels > dev.PanelCount &&
+          !ask("Колличество индикаторов конфигурации не соответствует колличеству индикаторов "
+               "прибора!"))
+        return false;
+    } else {
+      if (!ask("Версия конфигурации не соответствует версии прибора!")) return false;
+      convert = true;
+    }
+  } else if (dev.Version != V) {
+    if (!bus.prompt.Question(
+            _("Внимание"),
+            Format("%s\n%s%s v.%d\n%s%s v.%d\n%s",
+                   _("Версия конфигурации не соответствует версии прибора!"), _("Прибор: "),
+                   devName.c_str(), int{dev.Version}, _("Конфигурация: "), TypeName(T), V,
+                   _("Продолжить?")),
+            PromptIcon::Question))
+      return false;
+    convert = true;
+  }
+  // Replacement.
+  if (dev.ConfigLoaded &&
+      !bus.prompt.Question(_("Внимание"), _("Заменить текущую конфигурацию прибора!"),
+                           PromptIcon::Question))
+    return false;
+
+  // Load.
+  if (dev.Type == 0) {
+    const std::size_t size = V == 200 ? central::kImageSize : CentralStore::kLoad100Size;
+    if (bytes.size() < 2 + size) {
+      Attention(bus, _("Файл конфигурации запорчен!"));
+      return false;
+    }
+    if (!dev.ConfigLoaded) {
+      std::fill(bus.central.reference.begin(), bus.central.reference.end(), 0);
+      bus.fullWrite[address] = true;
+    }
+    uint8_t* target = V == 200 ? bus.central.current.data() : bus.central.load100.data();
+    std::memcpy(target, bytes.data() + 2, size);
+    if (convert && dev.Version == 200) central::ChangeVer(bus.central, V);
+  } else if (IsCabinetType(dev.Type)) {
+    const std::size_t size = cabinet::ImageSize(dev.Type);
+    if (bytes.size() < 2 + size) {
+      Attention(bus, _("Файл конфигурации запорчен!"));
+      return false;
+    }
+    ImagePair* p = PrepareForLoad(bus, address);
+    if (!p) return false;
+    std::memcpy(p->current.data(), bytes.data() + 2, size);
+  } else {
+    const FileClass fileClass = FileClassOf(T, V);
+    const FileClass devClass = FileClassOf(dev.Type, dev.Version);
+    if (fileClass == FileClass::None || devClass == FileClass::None) return false;
+    // A loaded configuration must survive a file that turns out to be corrupted.
+    ImagePair* before = dev.ConfigLoaded ? bus.DeviceImages(address) : nullptr;
+    const std::vector<uint8_t> saved = before ? before->current : std::vector<uint8_t>{};
+    ByteReader file(bytes);
+    if (!ReadFile(bus, fileClass, file, address)) {
+      if (before && before->current.size() == saved.size()) before->current = saved;
+      Attention(bus, _("Файл конфигурации запорчен!"));
+      return false;
+    }
+    if (convert) ChangeVer(bus, devClass, address, V);
+  }
+  RebuildGroups(bus, address);
+  return true;
+}
+
+}  // namespace vestrel::files

@@ -1,0 +1,61 @@
+// Byte-level file handling of the configuration files: reading a whole file with a size bound
+// into memory, a cursor over those bytes that never reads past them, and saving that replaces
+// an existing file only once the new content is completely on disk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/prompt.h"
+
+namespace vestrel::files {
+
+// Reads at most `limit` bytes of a file (a longer file is read up to the limit; its tail is
+// never needed). False when the file cannot be opened or read.
+bool ReadFileBytes(const std::string& path, std::size_t limit, std::vector<uint8_t>& out);
+
+// A read position over bytes in memory: the file handle of the file routines.
+class ByteReader {
+ public:
+  ByteReader(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  explicit ByteReader(const std::vector<uint8_t>& bytes) : ByteReader(bytes.data(), bytes.size()) {}
+
+  // Copies up to `count` bytes to `out` and advances; returns how many there were.
+  std::size_t Read(uint8_t* out, std::size_t count);
+  // Advances by up to `count` bytes; returns how many were skipped.
+  std::size_t Skip(std::size_t count);
+  void Seek(std::size_t position) { pos_ = position < size_ ? position : size_; }
+  // Steps back by up to `count` bytes.
+  void Back(std::size_t count) { pos_ = count < pos_ ? pos_ - count : 0; }
+  std::size_t Position() const { return pos_; }
+  std::size_t Size() const { return size_; }
+  std::size_t Remaining() const { return size_ - pos_; }
+
+ private:
+  const uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+// One file to be written: its name and complete content.
+struct FileContent {
+  std::string path;
+  std::vector<uint8_t> bytes;
+};
+
+// Writes every file beside its target under a temporary name, flushes it to disk, and only
+// when all of them are complete renames them over their targets. On any failure the temporary
+// files are removed, the targets stay as they were, and `error` names what went wrong.
+bool SaveFilesAtomically(const std::vector<FileContent>& files, std::string& error);
+
+// Tells the person that a configuration could not be saved (caption "Внимание").
+void ReportSaveFailure(Prompt& prompt, const std::string& path, const std::string& error);
+
+// Little helpers for building file content.
+inline void Append(std::vector<uint8_t>& out, const uint8_t* bytes, std::size_t count) {
+  out.insert(out.end(), bytes, bytes + count);
+}
+
+}  // namespace vestrel::files
