@@ -123,17 +123,17 @@ class SystemLoader {
         Corrupted(a);
       } else if (header[0] != e.Type) {
         Report(a, _("Тип конфигурации не соответствует типу прибора!"));
-        Skip(e);
+        Skip(e, header);
         Drop(a);
         return;
       } else if (slot < 0) {
         Report(a, _("Версия прибора не поддерживается программой!"));
-        Skip(e);
+        Skip(e, header);
         Drop(a);
         return;
       } else if (header[1] != EntryVersionByte(e)) {
         Report(a, _("Версия конфигурации не соответствует версии прибора!"));
-        Skip(e);
+        Skip(e, header);
         e.ConfigLoaded = 0;
       }
     } else if (slot < 0) {
@@ -160,9 +160,17 @@ class SystemLoader {
     RebuildGroups(bus_, static_cast<uint8_t>(a));
   }
 
-  // The rest of an entry whose header was read.
-  void Skip(const ModuleEntry& e) {
-    const std::size_t size = EntrySize(e);
+  // The rest of an entry whose header was read. Its size is the one the record stands for;
+  // when the record's version is one the program does not know, the entry's own header, which
+  // the saving program wrote from the record before it was spoiled, tells the size instead.
+  void Skip(const ModuleEntry& e, const uint8_t* header) {
+    std::size_t size = FindVersionSlot(e.Type, e.Version) >= 0 ? EntrySize(e) : 0;
+    if (size == 0) {
+      ModuleEntry fromHeader{};
+      fromHeader.Type = header[0];
+      fromHeader.Version = header[1];
+      size = EntrySize(fromHeader);
+    }
     if (size > 2) file_.Skip(size - 2);
   }
 
