@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "link/checksum.h"
+#include "devices/image_checksum.h"
 
 namespace vestrel::kima {
 namespace {
@@ -23,18 +23,11 @@ const std::array<uint8_t, kImageSize>& DefaultImage() {
   return image;
 }
 
-uint16_t Checksum(const uint8_t* image) { return ImageCrc16(image, kChecksum); }
+uint16_t Checksum(const uint8_t* image) { return AreaChecksum(image, 0, kChecksum); }
 
-bool ChecksumOk(const uint8_t* image) {
-  const uint16_t stored = static_cast<uint16_t>(image[kChecksum] | (image[kChecksum + 1] << 8));
-  return Checksum(image) == stored;
-}
+bool ChecksumOk(const uint8_t* image) { return AreaChecksumOk(image, 0, kChecksum); }
 
-void RenewChecksum(uint8_t* image) {
-  const uint16_t crc = Checksum(image);
-  image[kChecksum] = static_cast<uint8_t>(crc & 0xFF);
-  image[kChecksum + 1] = static_cast<uint8_t>(crc >> 8);
-}
+void RenewChecksum(uint8_t* image) { RenewAreaChecksum(image, 0, kChecksum); }
 
 void NewModule(uint8_t* image, uint8_t address) {
   std::memcpy(image, DefaultImage().data(), kImageSize);

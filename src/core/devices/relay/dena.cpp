@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "link/checksum.h"
+#include "devices/image_checksum.h"
 
 namespace vestrel::dena {
 namespace {
@@ -40,20 +40,12 @@ const std::array<uint8_t, kSize101>& DefaultArea101() {
 }
 
 uint16_t Checksum101(const uint8_t* image) {
-  return ImageCrc16(image + kArea101, kChecksum101 - kArea101);
+  return AreaChecksum(image, kArea101, kChecksum101);
 }
 
-bool ChecksumOk101(const uint8_t* image) {
-  const uint16_t stored =
-      static_cast<uint16_t>(image[kChecksum101] | (image[kChecksum101 + 1] << 8));
-  return Checksum101(image) == stored;
-}
+bool ChecksumOk101(const uint8_t* image) { return AreaChecksumOk(image, kArea101, kChecksum101); }
 
-void RenewChecksum101(uint8_t* image) {
-  const uint16_t crc = Checksum101(image);
-  image[kChecksum101] = static_cast<uint8_t>(crc & 0xFF);
-  image[kChecksum101 + 1] = static_cast<uint8_t>(crc >> 8);
-}
+void RenewChecksum101(uint8_t* image) { RenewAreaChecksum(image, kArea101, kChecksum101); }
 
 void NewModule100(uint8_t* image) {
   std::memcpy(image + kArea100, DefaultArea100().data(), kSize100);
