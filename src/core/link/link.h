@@ -51,6 +51,13 @@ class Link {
   Prompt& prompt() { return prompt_; }
 
  private:
+  int RepeatLimit() const;
+  void Purge();  // the receive buffer, then the transmit buffer
+  bool Send(const uint8_t* frame, int count);
+  int Receive(uint8_t* reply, int count);
+  // The question after a failed send; purges and returns the answer.
+  bool AskSend();
+
   SerialPort& port_;
   Prompt& prompt_;
   const SystemSettings& settings_;

@@ -1,0 +1,272 @@
+// The four exchanges with the devices on the bus. They share the frame principle (address,
+// length byte, payload, checksum) and the questions, and differ in which failures are retried,
+// when the buffers are purged and when the attempt counter starts again.
+#include "link/link.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/i18n.h"
+#include "link/checksum.h"
+
+namespace vestrel {
+
+namespace {
+
+// Captions and texts of the questions; they are the catalogue keys.
+constexpr const char* kSendCaption = "Ошибка связи при передаче";
+constexpr const char* kSendText = "Немогу послать команду. Продолжать?";
+constexpr const char* kReceiveCaption = "Ошибка связи при приеме";
+constexpr const char* kDataCaption = "Ошибка данных при приеме";
+constexpr const char* kNoReplyText = "Прибор не отвечает. Продолжать?";
+constexpr const char* kNoiseText = "В потоке обмена ПОМЕХИ! Продолжать?";
+constexpr const char* kChecksumText = "Контрольная сумма не совпадает. Продолжать?";
+constexpr const char* kUartLengthText = "Длина пакета не совпадает. Продолжать?";
+
+enum class Verdict { Good, Nothing, WrongLength, BadChecksum };
+
+// Judges a reply of `count` bytes: whole by its own length byte, and its checksum right.
+Verdict Judge(const uint8_t* reply, int count) {
+  if (count <= 0) return Verdict::Nothing;
+  if (count < 2 || count != reply[1] + 1) return Verdict::WrongLength;
+  const int length = reply[1];
+  if (FrameChecksum(reply, static_cast<std::size_t>(length)) != reply[length]) return Verdict::BadChecksum;
+  return Verdict::Good;
+}
+
+}  // namespace
+
+Link::Link(SerialPort& port, Prompt& prompt, const SystemSettings& settings)
+    : port_(port), prompt_(prompt), settings_(settings) {}
+
+bool Link::OpenPort(const std::string& portName, int32_t baudRate) {
+  switch (port_.Open(portName, baudRate)) {
+    case SerialPort::OpenResult::CannotOpen:
+      prompt_.Message(_("Тут эта :"), _("Порт надо пологать: Занят.Отсутствует.Выведен из строя."),
+                      PromptIcon::Error);
+      return false;
+    case SerialPort::OpenResult::CannotReadLineSettings:
+      prompt_.Message(_("Тут эта :"), _("Фигня какаято не смог GetCommState(ComPort, &dcb)"), PromptIcon::Error);
+      port_.Close();
+      return false;
+    case SerialPort::OpenResult::Ok:
+      break;
+  }
+  return port_.SetTimeouts(LinkTimeouts(baudRate, settings_.TimeOutRead, settings_.TimeOutWrite));
+}
+
+void Link::ClosePort() {
+  if (!port_.IsOpen()) return;
+  port_.PurgeReceive();
+  port_.PurgeTransmit();
+  port_.Close();
+}
+
+int Link::RepeatLimit() const { return std::max<int>(1, activeRepeat); }
+
+void Link::Purge() {
+  port_.PurgeReceive();
+  port_.PurgeTransmit();
+}
+
+bool Link::Send(const uint8_t* frame, int count) {
+  const int sent = port_.Write(frame, count);
+  if (tap.sent && sent > 0) tap.sent(frame, sent);
+  return sent == count;
+}
+
+int Link::Receive(uint8_t* reply, int count) {
+  const int got = port_.Read(reply, count);
+  if (tap.received && got > 0) tap.received(reply, got);
+  return got;
+}
+
+bool Link::AskSend() {
+  const bool yes = prompt_.Question(_(kSendCaption), _(kSendText), PromptIcon::None);
+  Purge();
+  return yes;
+}
+
+bool Link::in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2, uint8_t* reply) {
+  uint8_t request[7] = {address, 6, 0, command, a1, a2, 0};
+  request[6] = FrameChecksum(request, 6);
+  const int limit = RepeatLimit();
+  int attempt = 1;
+  for (;;) {
+    if (!Send(request, 7)) {
+      if (!AskSend()) return false;
+      continue;
+    }
+    if (reply == nullptr) return true;
+    const Verdict verdict = Judge(reply, Receive(reply, 8));
+    if (verdict == Verdict::Good) return true;
+    if (attempt < limit) {
+      ++attempt;
+      Purge();
+      continue;
+    }
+    // Silence or a garbled identify reply after the last attempt means nobody is there.
+    if (command == 13 && verdict != Verdict::WrongLength) {
+      reply[0] = 0;
+      return true;
+    }
+    bool yes = false;
+    switch (verdict) {
+      case Verdict::Nothing:
+        yes = prompt_.Question(_(kReceiveCaption), _(kNoReplyText), PromptIcon::Question);
+        break;
+      case Verdict::WrongLength:
+        yes = prompt_.Question(_(kDataCaption), _(kNoiseText), PromptIcon::None);
+        break;
+      default:
+        yes = prompt_.Question(_(kDataCaption), _(kChecksumText), PromptIcon::None);
+        break;
+    }
+    Purge();
+    if (!yes) return false;
+    attempt = 1;
+  }
+}
+
+bool Link::in_out_data(uint8_t address, uint8_t command, int toRead, uint8_t* reply, int n, const uint8_t* data,
+                       uint8_t byteArg, uint16_t wordArg) {
+  n = std::clamp(n, 0, 255 - 7);
+  std::vector<uint8_t> request(static_cast<std::size_t>(n) + 8);
+  request[0] = address;
+  request[1] = static_cast<uint8_t>(n + 7);
+  request[2] = 0;
+  request[3] = command;
+  request[4] = static_cast<uint8_t>(wordArg & 0xFF);
+  request[5] = static_cast<uint8_t>(wordArg >> 8);
+  request[6] = byteArg;
+  if (n > 0) std::copy(data, data + n, request.begin() + 7);
+  request[7 + n] = FrameChecksum(request.data(), static_cast<std::size_t>(n) + 7);
+  const int size = static_cast<int>(request.size());
+  const int limit = RepeatLimit();
+  int attempt = 1;
+  for (;;) {
+    if (!Send(request.data(), size)) {
+      if (!AskSend()) return false;
+      continue;
+    }
+    if (reply == nullptr) return true;
+    const Verdict verdict = Judge(reply, Receive(reply, toRead));
+    if (verdict == Verdict::Good) return true;
+    Purge();
+    if (attempt < limit) {
+      ++attempt;
+      continue;
+    }
+    bool yes = false;
+    switch (verdict) {
+      case Verdict::Nothing:
+        yes = prompt_.Question(_(kReceiveCaption), _(kNoReplyText), PromptIcon::None);
+        break;
+      case Verdict::WrongLength:
+        yes = prompt_.Question(_(kDataCaption), _(kNoiseText), PromptIcon::None);
+        break;
+      default:
+        yes = prompt_.Question(_(kDataCaption), _(kChecksumText), PromptIcon::None);
+        break;
+    }
+    Purge();
+    if (!yes) return false;
+    attempt = 1;
+  }
+}
+
+bool Link::in_out_time(uint8_t address, uint16_t codeWord, int toRead, uint8_t* reply, int n, const uint8_t* data) {
+  n = std::clamp(n, 0, 255 - 4);
+  std::vector<uint8_t> request(static_cast<std::size_t>(n) + 5);
+  request[0] = address;
+  request[1] = static_cast<uint8_t>(n + 4);
+  request[2] = static_cast<uint8_t>(codeWord & 0xFF);
+  request[3] = static_cast<uint8_t>(codeWord >> 8);
+  if (n > 0) std::copy(data, data + n, request.begin() + 4);
+  request[4 + n] = FrameChecksum(request.data(), static_cast<std::size_t>(n) + 4);
+  const int size = static_cast<int>(request.size());
+  const int limit = RepeatLimit();
+  int attempt = 1;
+  for (;;) {
+    if (!Send(request.data(), size)) {
+      if (!AskSend()) return false;
+      continue;
+    }
+    if (reply == nullptr) return true;
+    const Verdict verdict = Judge(reply, Receive(reply, toRead));
+    if (verdict == Verdict::Good) return true;
+    // A reply of the wrong length is asked about at once; the others are retried first.
+    if (verdict != Verdict::WrongLength && attempt < limit) {
+      ++attempt;
+      continue;
+    }
+    bool yes = false;
+    switch (verdict) {
+      case Verdict::Nothing:
+        yes = prompt_.Question(_(kReceiveCaption), _(kNoReplyText), PromptIcon::None);
+        if (yes) attempt = 1;
+        break;
+      case Verdict::WrongLength:
+        yes = prompt_.Question(_(kDataCaption), _(kNoiseText), PromptIcon::None);
+        break;
+      default:
+        yes = prompt_.Question(_(kDataCaption), _(kChecksumText), PromptIcon::None);
+        break;
+    }
+    Purge();
+    if (!yes) return false;
+  }
+}
+
+bool Link::in_out_uart(uint8_t address, uint8_t command, int toRead, uint8_t* reply, int n, const uint8_t* data,
+                       uint8_t argument) {
+  n = std::clamp(n, 0, 255 - 5);
+  std::vector<uint8_t> request(static_cast<std::size_t>(n) + 6);
+  request[0] = address;
+  request[1] = static_cast<uint8_t>(n + 5);
+  request[2] = 0;
+  request[3] = command;
+  request[4] = argument;
+  if (n > 0) std::copy(data, data + n, request.begin() + 5);
+  request[5 + n] = FrameChecksum(request.data(), static_cast<std::size_t>(n) + 5);
+  const int size = static_cast<int>(request.size());
+  const int limit = RepeatLimit();
+  int attempt = 1;
+  for (;;) {
+    if (!Send(request.data(), size)) {
+      if (!AskSend()) return false;
+      continue;
+    }
+    if (reply == nullptr) return true;
+    const Verdict verdict = Judge(reply, Receive(reply, toRead));
+    if (verdict == Verdict::Good) return true;
+    if (attempt < limit) {
+      ++attempt;
+      continue;
+    }
+    // The counter stays at its limit: after a Yes one more send, then the next question.
+    bool yes = false;
+    switch (verdict) {
+      case Verdict::Nothing:
+        yes = prompt_.Question(_(kReceiveCaption), _(kNoReplyText), PromptIcon::None);
+        if (yes) {
+          port_.PurgeReceive();
+        } else {
+          port_.PurgeTransmit();
+          return false;
+        }
+        break;
+      case Verdict::WrongLength:
+        yes = prompt_.Question(_(kDataCaption), _(kUartLengthText), PromptIcon::None);
+        port_.PurgeReceive();
+        break;
+      default:
+        yes = prompt_.Question(_(kDataCaption), _(kChecksumText), PromptIcon::None);
+        port_.PurgeReceive();
+        break;
+    }
+    if (!yes) return false;
+  }
+}
+
+}  // namespace vestrel

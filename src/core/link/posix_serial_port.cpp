@@ -1,0 +1,199 @@
+// The serial port on Linux: termios for the line settings, poll for the time-outs.
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+
+#include "link/serial_port.h"
+
+namespace vestrel {
+
+PortTimeouts LinkTimeouts(int32_t baud, int32_t timeOutRead, int32_t timeOutWrite) {
+  // The time of five 11-bit characters in ms, rounded down. A baud rate of 0 or less cannot
+  // come from a working line; it gives 0 rather than a division by zero.
+  const uint32_t m = baud > 0 ? (8u + 3u) * 5000u / static_cast<uint32_t>(baud) : 0u;
+  const int32_t ms = static_cast<int32_t>(m);
+  PortTimeouts t;
+  t.readInterval = 5 * m;
+  t.readPerByte = m;
+  t.readConstant = static_cast<uint32_t>(std::max(timeOutRead, ms));
+  t.writePerByte = m;
+  t.writeConstant = static_cast<uint32_t>(std::max(timeOutWrite, ms));
+  return t;
+}
+
+std::string PortDevicePath(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  if (name.size() > 3 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "com") == 0) &&
+      std::all_of(name.begin() + 3, name.end(), [](unsigned char c) { return std::isdigit(c) != 0; }) &&
+      name.size() <= 8) {
+    const long n = std::stol(name.substr(3));
+    if (n >= 1) return "/dev/ttyS" + std::to_string(n - 1);
+  }
+  return "/dev/" + name;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+speed_t SpeedConstant(int32_t baud) {
+  switch (baud) {
+    case 110: return B110;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    case 460800: return B460800;
+    case 921600: return B921600;
+    default: return 0;
+  }
+}
+
+// Waits for `events` on fd for at most `timeout` (microsecond precision). Returns the poll
+// result: 1 ready, 0 timed out, -1 failure.
+int WaitFor(int fd, short events, Clock::duration timeout, short* revents) {
+  if (timeout < Clock::duration::zero()) timeout = Clock::duration::zero();
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(timeout).count();
+  timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+  pollfd p{fd, events, 0};
+  for (;;) {
+    const int r = ppoll(&p, 1, &ts, nullptr);
+    if (r < 0 && errno == EINTR) continue;
+    if (revents) *revents = p.revents;
+    return r;
+  }
+}
+
+class PosixSerialPort : public SerialPort {
+ public:
+  ~PosixSerialPort() override { Close(); }
+
+  OpenResult Open(const std::string& name, int32_t baud) override {
+    Close();
+    const std::string path = PortDevicePath(name);
+    fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return OpenResult::CannotOpen;
+    termios tio{};
+    if (tcgetattr(fd_, &tio) != 0) {
+      Close();
+      return OpenResult::CannotReadLineSettings;
+    }
+    // 8 data bits, no parity, one stop bit, binary: no line editing, no translation, no
+    // flow control. Whether the driver takes the settings is not checked.
+    cfmakeraw(&tio);
+    tio.c_cflag &= ~static_cast<tcflag_t>(PARENB | CSTOPB | CSIZE | CRTSCTS);
+    tio.c_cflag |= CS8 | CREAD | CLOCAL;
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    if (const speed_t s = SpeedConstant(baud); s != 0) cfsetspeed(&tio, s);
+    tcsetattr(fd_, TCSANOW, &tio);
+    // A character's time on the wire, for the quiet check after a whole frame.
+    charTime_ = std::chrono::microseconds(baud > 0 ? 11'000'000 / baud : 0);
+    return OpenResult::Ok;
+  }
+
+  bool SetTimeouts(const PortTimeouts& t) override {
+    if (fd_ < 0) return false;
+    timeouts_ = t;
+    return true;
+  }
+
+  int Write(const uint8_t* data, int count) override {
+    if (fd_ < 0 || count < 0) return -1;
+    const auto deadline =
+        Clock::now() + std::chrono::milliseconds(timeouts_.writeConstant + timeouts_.writePerByte * count);
+    int done = 0;
+    while (done < count) {
+      const ssize_t w = ::write(fd_, data + done, static_cast<size_t>(count - done));
+      if (w > 0) {
+        done += static_cast<int>(w);
+        continue;
+      }
+      if (w < 0 && errno != EAGAIN && errno != EINTR) return done > 0 ? done : -1;
+      short rev = 0;
+      if (WaitFor(fd_, POLLOUT, deadline - Clock::now(), &rev) <= 0 || (rev & (POLLERR | POLLNVAL))) break;
+    }
+    return done;
+  }
+
+  // Returns when `count` bytes came, when the line stayed quiet for the interval after a
+  // byte, when the total time passed, or when the bytes form a whole frame by their own
+  // length byte and nothing followed within a short quiet check (so that an over-long reply
+  // is still seen whole).
+  int Read(uint8_t* buffer, int count) override {
+    if (fd_ < 0 || count < 0) return -1;
+    const auto start = Clock::now();
+    const auto deadline =
+        start + std::chrono::milliseconds(timeouts_.readConstant + timeouts_.readPerByte * static_cast<uint32_t>(count));
+    const auto interval = std::chrono::milliseconds(timeouts_.readInterval);
+    const Clock::duration quiet =
+        std::max<Clock::duration>(std::chrono::microseconds(500), charTime_ + charTime_ / 2);
+    int got = 0;
+    while (got < count) {
+      Clock::duration wait = deadline - Clock::now();
+      bool quietCheck = false;
+      if (got > 0) {
+        if (timeouts_.readInterval > 0) wait = std::min(wait, Clock::duration(interval));
+        if (got >= 2 && got >= buffer[1] + 1) {
+          quietCheck = true;
+          wait = std::min(wait, quiet);
+        }
+      }
+      if (wait <= Clock::duration::zero()) break;
+      short rev = 0;
+      const int r = WaitFor(fd_, POLLIN, wait, &rev);
+      if (r < 0) return got > 0 ? got : -1;
+      if (r == 0) break;  // the interval, the quiet check or the total time ran out
+      const ssize_t n = ::read(fd_, buffer + got, static_cast<size_t>(count - got));
+      if (n > 0) {
+        got += static_cast<int>(n);
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      // End of file or an error (the other side of a pseudo-terminal went away).
+      if (got > 0) break;
+      if (quietCheck) break;
+      return -1;
+    }
+    return got;
+  }
+
+  void PurgeReceive() override {
+    if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
+  }
+  void PurgeTransmit() override {
+    if (fd_ >= 0) tcflush(fd_, TCOFLUSH);
+  }
+  void Close() override {
+    if (fd_ < 0) return;
+    tcflush(fd_, TCIOFLUSH);
+    ::close(fd_);
+    fd_ = -1;
+  }
+  bool IsOpen() const override { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+  PortTimeouts timeouts_;
+  Clock::duration charTime_{};
+};
+
+}  // namespace
+
+std::unique_ptr<SerialPort> MakePosixSerialPort() { return std::make_unique<PosixSerialPort>(); }
+
+}  // namespace vestrel
