@@ -140,8 +140,7 @@ class PosixSerialPort : public SerialPort {
     const auto deadline =
         start + std::chrono::milliseconds(timeouts_.readConstant + timeouts_.readPerByte * static_cast<uint32_t>(count));
     const auto interval = std::chrono::milliseconds(timeouts_.readInterval);
-    const Clock::duration quiet =
-        std::max<Clock::duration>(std::chrono::microseconds(500), charTime_ + charTime_ / 2);
+    const Clock::duration quiet = charTime_ + charTime_ / 2 + std::chrono::microseconds(100);
     int got = 0;
     while (got < count) {
       Clock::duration wait = deadline - Clock::now();
