@@ -205,8 +205,9 @@ void Simulator::HandleFrame(const std::vector<uint8_t>& frame, Clock::time_point
   // A reply does not start before the request would have crossed the wire.
   const Clock::time_point notBefore =
       options_.pace ? firstByte + ByteTime() * static_cast<long>(frame.size()) : Clock::now();
-  Send(a.bytes, notBefore);
+  // Traced before it leaves, so that whoever has the reply also finds it in the trace.
   AddTrace("tx " + Hex(a.bytes) + (a.note.empty() ? "" : "  # " + a.note));
+  Send(a.bytes, notBefore);
 }
 
 void Simulator::Run() {
