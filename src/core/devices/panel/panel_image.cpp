@@ -90,6 +90,9 @@ void SetGira200Indication(uint8_t* image, int k, uint16_t bits) {
 uint8_t& Gira200InputByte(uint8_t* image, int input, int which) {
   return image[kGira200Offset + kGira200Inputs + 2 * input + which];
 }
+uint8_t Gira200InputByte(const uint8_t* image, int input, int which) {
+  return image[kGira200Offset + kGira200Inputs + 2 * input + which];
+}
 
 bool GiraAreaChecksumOk(const uint8_t* area, std::size_t size) {
   return ImageCrc16(area, size - 2) == GetWord(area + size - 2);

@@ -102,6 +102,7 @@ constexpr int GiraIndicationBit(int state, int light) { return 5 * state + light
 
 // Second-generation inputs: two bytes per input s at buffer offset 2616 + 2s.
 uint8_t& Gira200InputByte(uint8_t* image, int input, int which);
+uint8_t Gira200InputByte(const uint8_t* image, int input, int which);
 
 // ---- Default areas, checksums -------------------------------------------------------------
 

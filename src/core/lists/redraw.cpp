@@ -1,0 +1,127 @@
+// The choice of the visible element list for the selected tree node, and what it holds.
+#include "app/i18n.h"
+#include "bus/nodes.h"
+#include "lists/lists.h"
+
+namespace vestrel::lists {
+namespace {
+
+const ModuleEntry& Entry(const Bus& bus, unsigned address) { return bus.modules[address & 0x7F]; }
+
+ListContent EmptyListView1() { return ListContent{}; }
+
+// The notice of a device whose configuration is not there yet.
+ListContent NotRead() {
+  ListContent c;
+  c.columns.push_back(ListColumn{_("Наименование"), kFitHeader});
+  ListRow row;
+  row.caption = _("Прибор не прочитан");
+  row.icon = 5;
+  c.rows.push_back(std::move(row));
+  return c;
+}
+
+// One row per group node of the device.
+ListContent GroupSummary(const ModuleEntry& e, unsigned address,
+                         const std::vector<GroupNode>& groups) {
+  ListContent c;
+  c.columns.push_back(ListColumn{_("Наименование"), kFitHeader});
+  for (const GroupNode& g : groups) {
+    ListRow row;
+    row.caption = g.caption;
+    row.icon = g.icon;
+    row.state = static_cast<int>(address);
+    row.data = g.code;
+    c.rows.push_back(std::move(row));
+  }
+  return c;
+}
+
+bool IsGroupCode(int code) {
+  switch (code) {
+    case kGroupLoops: case kGroupZones: case kGroupZoneGroups: case kGroupSysRelays:
+    case kGroupOutputs: case kGroupDevices: case kGroupDeviceTypes: case kGroupPasswords:
+    case kGroupPanel: case kGroupInputs: case kGroupStates: case kGroupTimers:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<ListContent> GroupList(Bus& bus, const ModuleEntry& e, const ListSelection& s) {
+  const ModuleTypeEntry& row = CatalogueRow(e.Type);
+  uint8_t* central = bus.central.current.data();
+  switch (s.group) {
+    case kGroupLoops:
+      if (row.LoopCount > 0) return ShsListFill(bus, s.address);
+      break;
+    case kGroupOutputs:
+      if (row.RelayCount > 0) return ReleListFill(bus, s.address);
+      break;
+    case kGroupPanel:
+      if (static_cast<int32_t>(row.IndicatorCount) > 0)
+        return IndListFillPanel(bus, s.address, s.panel);
+      break;
+    case kGroupInputs: return InputListFill(bus, s.address);
+    case kGroupStates: return LogicListFill(bus, s.address);
+    case kGroupTimers: return TimerListFill(bus, s.address);
+    case kGroupDeviceTypes: return TipListFill(central);
+    case kGroupDevices: return ModuleListFill(central);
+    case kGroupZones: return ZonListFill(central);
+    case kGroupZoneGroups: return GroupListFill(central);
+    case kGroupSysRelays: return SysReleListFill(central);
+    case kGroupPasswords: return LevelPwdFill(central);
+    default: break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const char* ViewName(View v) {
+  static const char* const kNames[kViewCount] = {
+      "ListView1",    "ListViewShsVELA", "ListViewGIRA",  "ListViewRele",     "ListViewReleKIMA",
+      "ListViewInput", "ListViewLogic",  "ListViewLogicKIMA", "ListViewTimer"};
+  const int i = static_cast<int>(v);
+  return i >= 0 && i < kViewCount ? kNames[i] : "";
+}
+
+ListContent ReDrawList(Bus& bus, const ListSelection& s) {
+  if (!s.hasNode) return EmptyListView1();
+  const ModuleEntry& e = Entry(bus, s.address);
+  if (!e.ConfigLoaded) return NotRead();
+  if (s.group == 0) {
+    const std::vector<GroupNode> groups = DeviceGroups(e);
+    if (!groups.empty()) return GroupSummary(e, s.address, groups);
+    return EmptyListView1();
+  }
+  if (std::optional<ListContent> c = GroupList(bus, e, s)) return std::move(*c);
+  return EmptyListView1();
+}
+
+std::optional<ListSelection> SummaryRowTarget(const Bus& bus, const ListSelection& s,
+                                              const ListRow& row) {
+  if (!s.hasNode || s.group != 0 || !IsGroupCode(row.data)) return std::nullopt;
+  const ModuleEntry& e = Entry(bus, s.address);
+  if (!e.ConfigLoaded) return std::nullopt;
+  for (const GroupNode& g : DeviceGroups(e))
+    if (g.caption == row.caption) return ListSelection{true, s.address, g.code, g.panel};
+  return std::nullopt;
+}
+
+UprSelection UprSelectionFor(const Bus& bus, const ListSelection& s) {
+  UprSelection u;
+  u.hasNode = s.hasNode;
+  u.searchRunning = bus.searchRunning;
+  u.readRunning = bus.readRunning;
+  if (!s.hasNode) return u;
+  const ModuleEntry& e = Entry(bus, s.address);
+  u.configLoaded = e.ConfigLoaded != 0;
+  u.busy = e.Busy != 0;
+  u.deviceNode = s.group == 0 && u.configLoaded && !DeviceGroups(e).empty();
+  u.groupCode = s.group;
+  u.type = e.Type;
+  return u;
+}
+
+}  // namespace vestrel::lists
