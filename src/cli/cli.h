@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,15 +29,33 @@ struct Options {
   std::string answer;        // "yes", "no" or "" (ask on the terminal, or give up without one)
 };
 
+// The person seam of the tool: messages go to stderr, questions are answered from --yes/--no,
+// else on the terminal when stdin is one, else No. It counts what it showed.
+class CliPrompt : public Prompt {
+ public:
+  explicit CliPrompt(std::string answer) : answer_(std::move(answer)) {}
+  void Message(const std::string& caption, const std::string& text, PromptIcon icon) override;
+  bool Question(const std::string& caption, const std::string& text, PromptIcon icon) override;
+  int messages = 0;
+  int questions = 0;
+
+ private:
+  std::string answer_;
+};
+
+struct Command;
+
 struct Context {
   Options options;
   std::vector<std::string> args;  // the command's own arguments, after its name
-  Prompt* prompt = nullptr;
+  CliPrompt* prompt = nullptr;
+  const Command* command = nullptr;
 };
 
 struct Command {
   std::string name;
-  std::string usage;  // one line, after the program name
+  std::string usage;    // the syntax, after the program name
+  std::string summary;  // what it does (a catalogue key)
   std::function<int(Context&)> run;
 };
 
@@ -43,11 +63,41 @@ struct Command {
 bool RegisterCommand(Command command);
 const std::vector<Command>& Commands();
 
-// A prompt that prints messages to stderr and answers questions from --yes/--no, else from
-// the terminal when stdin is one, else No.
-std::unique_ptr<Prompt> MakeCliPrompt(const std::string& answer);
+std::unique_ptr<CliPrompt> MakeCliPrompt(const std::string& answer);
 
 // Strict decimal parse of an argument within [lo, hi]; false on anything else.
 bool ParseNumber(const std::string& text, long lo, long hi, long& out);
+
+// ---- Helpers of the command files ----------------------------------------------------------
+
+// Prints "vestrel-cli: " and the text (already translated) to stderr; returns `code`.
+int Fail(int code, const std::string& text);
+// A usage error of the running command: the text, then its syntax line; returns kUsage.
+int UsageError(const Context& ctx, const std::string& text);
+
+// The arguments of a command split into positional ones, options with a value and flags.
+struct ParsedArgs {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> values;
+  std::set<std::string> flags;
+  bool Has(const std::string& name) const { return flags.count(name) || values.count(name); }
+  const std::string* Value(const std::string& name) const {
+    auto it = values.find(name);
+    return it == values.end() ? nullptr : &it->second;
+  }
+};
+// `valued` options take the next argument as their value, `flags` take none. Anything else that
+// starts with "-" (other than "-" alone) is refused, as is a positional count outside
+// [minPositional, maxPositional]. On refusal the usage error is printed and false returned.
+bool ParseArgs(const Context& ctx, const std::vector<std::string>& valued,
+               const std::vector<std::string>& flags, std::size_t minPositional,
+               std::size_t maxPositional, ParsedArgs& out);
+
+// A bus address 1 to 127 (usage error printed on failure).
+bool ParseAddress(const Context& ctx, const std::string& text, uint8_t& out);
+// A firmware version: "101" or "1.01" (usage error printed on failure).
+bool ParseVersion(const Context& ctx, const std::string& text, unsigned& out);
+// Reads a whole configuration file; "Файл конфигурации занят или отсутствует!" when it cannot.
+bool ReadConfigFile(const std::string& path, std::vector<uint8_t>& out);
 
 }  // namespace vestrel::cli

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,9 +16,33 @@ std::vector<Command>& Registry() {
 
 void Usage(FILE* out) {
   std::fprintf(out,
-               "usage: vestrel-cli [--port TTY] [--baud B] [--yes|--no] [--repeat N] "
-               "[--timeout MS] COMMAND ...\ncommands:\n");
-  for (const Command& c : Commands()) std::fprintf(out, "  %s\n", c.usage.c_str());
+               "%s: vestrel-cli [--port TTY] [--baud B] [--yes|--no] [--repeat N] [--timeout MS] "
+               "COMMAND ...\n\n%s\n",
+               _("использование"), _("Команды:"));
+  for (const Command& c : Commands())
+    std::fprintf(out, "  %s\n      %s\n", c.usage.c_str(), _(c.summary.c_str()));
+  std::fprintf(out, "\n%s\n", _("Параметры:"));
+  std::fprintf(out, "  --port TTY    %s\n", _("порт (COMn, имя устройства в /dev или полный путь); без него порт из VestrelML.ini текущей папки"));
+  std::fprintf(out, "  --baud B      %s\n", _("скорость обмена, бит/с"));
+  std::fprintf(out, "  --repeat N    %s\n", _("число попыток обмена до вопроса"));
+  std::fprintf(out, "  --timeout MS  %s\n", _("тайм-ауты чтения и записи, мс"));
+  std::fprintf(out, "  --yes, --no   %s\n", _("ответ на все вопросы (без него вопрос задаётся на терминале, иначе ответ - нет)"));
+  std::fprintf(out, "\n%s\n", _("Коды завершения:"));
+  const std::pair<int, const char*> codes[] = {
+      {kOk, "успешно"},
+      {kFailed, "операция не удалась (прибор отказал или ответ - нет)"},
+      {kUsage, "неверная командная строка или аргумент"},
+      {kPortError, "порт не открылся"},
+      {kNoDevice, "по адресу никто не ответил"},
+      {kFileError, "файл не прочитан, не записан или отвергнут"},
+  };
+  for (const auto& c : codes) std::fprintf(out, "  %d  %s\n", c.first, _(c.second));
+}
+
+std::string Format(const char* fmt, const char* a, long lo = 0, long hi = 0) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, fmt, a, lo, hi);
+  return buf;
 }
 }  // namespace
 
@@ -30,9 +55,12 @@ const std::vector<Command>& Commands() { return Registry(); }
 
 bool ParseNumber(const std::string& text, long lo, long hi, long& out) {
   if (text.empty() || text.size() > 12) return false;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || v < lo || v > hi) return false;
+  std::size_t i = (lo < 0 && text[0] == '-') ? 1 : 0;
+  if (i == text.size()) return false;
+  for (std::size_t k = i; k < text.size(); ++k)
+    if (!std::isdigit(static_cast<unsigned char>(text[k]))) return false;
+  const long v = std::strtol(text.c_str(), nullptr, 10);
+  if (v < lo || v > hi) return false;
   out = v;
   return true;
 }
@@ -50,14 +78,15 @@ int main(int argc, char** argv) {
     std::string opt = argv[i];
     auto value = [&](long lo, long hi, long& out) {
       if (i + 1 >= argc || !ParseNumber(argv[i + 1], lo, hi, out)) {
-        std::fprintf(stderr, "vestrel-cli: %s needs a number from %ld to %ld\n", opt.c_str(), lo, hi);
+        Fail(kUsage, Format(_("%s: нужно число от %ld до %ld"), opt.c_str(), lo, hi));
         return false;
       }
       ++i;
       return true;
     };
     long n = 0;
-    if (opt == "--port" && i + 1 < argc) {
+    if (opt == "--port") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return Fail(kUsage, Format(_("параметру %s нужно значение"), opt.c_str()));
       ctx.options.settings.PortName = argv[++i];
     } else if (opt == "--baud") {
       if (!value(1, 4000000, n)) return kUsage;
@@ -75,7 +104,7 @@ int main(int argc, char** argv) {
       Usage(stdout);
       return kOk;
     } else {
-      std::fprintf(stderr, "vestrel-cli: unknown option %s\n", opt.c_str());
+      Fail(kUsage, Format(_("неизвестный параметр %s"), opt.c_str()));
       Usage(stderr);
       return kUsage;
     }
@@ -85,14 +114,19 @@ int main(int argc, char** argv) {
     return kUsage;
   }
   const std::string name = argv[i++];
+  if (name == "help") {
+    Usage(stdout);
+    return kOk;
+  }
   for (const Command& c : Commands()) {
     if (c.name != name) continue;
     ctx.args.assign(argv + i, argv + argc);
     auto prompt = MakeCliPrompt(ctx.options.answer);
     ctx.prompt = prompt.get();
+    ctx.command = &c;
     return c.run(ctx);
   }
-  std::fprintf(stderr, "vestrel-cli: unknown command %s\n", name.c_str());
+  Fail(kUsage, Format(_("неизвестная команда %s"), name.c_str()));
   Usage(stderr);
   return kUsage;
 }

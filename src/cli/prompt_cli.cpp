@@ -7,44 +7,50 @@
 #include <iostream>
 #include <string>
 
+#include "app/i18n.h"
 #include "cli/cli.h"
 
 namespace vestrel::cli {
+
 namespace {
-
-class CliPrompt : public Prompt {
- public:
-  explicit CliPrompt(std::string answer) : answer_(std::move(answer)) {}
-
-  void Message(const std::string& caption, const std::string& text, PromptIcon) override {
-    std::fprintf(stderr, "%s %s\n", caption.c_str(), text.c_str());
-  }
-
-  bool Question(const std::string& caption, const std::string& text, PromptIcon) override {
-    if (answer_ == "yes" || answer_ == "no") {
-      std::fprintf(stderr, "%s %s [%s]\n", caption.c_str(), text.c_str(), answer_.c_str());
-      return answer_ == "yes";
-    }
-    if (!isatty(STDIN_FILENO)) {
-      std::fprintf(stderr, "%s %s [no: no terminal to ask]\n", caption.c_str(), text.c_str());
-      return false;
-    }
-    for (;;) {
-      std::fprintf(stderr, "%s %s [y/n] ", caption.c_str(), text.c_str());
-      std::fflush(stderr);
-      std::string line;
-      if (!std::getline(std::cin, line)) return false;
-      if (line == "y" || line == "Y" || line == "yes") return true;
-      if (line == "n" || line == "N" || line == "no") return false;
-    }
-  }
-
- private:
-  std::string answer_;
-};
-
+// y, д (Russian) and т (Ukrainian) begin the word yes; n and н the word no.
+int Answer(const std::string& line) {
+  for (const char* yes : {"y", "Y", "yes", "д", "Д", "да", "т", "Т", "так"})
+    if (line == yes) return 1;
+  for (const char* no : {"n", "N", "no", "н", "Н", "нет", "ні"})
+    if (line == no) return 0;
+  return -1;
+}
 }  // namespace
 
-std::unique_ptr<Prompt> MakeCliPrompt(const std::string& answer) { return std::make_unique<CliPrompt>(answer); }
+void CliPrompt::Message(const std::string& caption, const std::string& text, PromptIcon) {
+  ++messages;
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
+bool CliPrompt::Question(const std::string& caption, const std::string& text, PromptIcon) {
+  ++questions;
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  if (answer_ == "yes" || answer_ == "no") {
+    std::fprintf(stderr, "%s\n", answer_ == "yes" ? _("-> да") : _("-> нет"));
+    return answer_ == "yes";
+  }
+  if (!::isatty(STDIN_FILENO)) {
+    std::fprintf(stderr, "%s\n", _("-> нет (нет терминала для вопроса)"));
+    return false;
+  }
+  for (;;) {
+    std::fprintf(stderr, "%s", _("Ответ (y/n): "));
+    std::fflush(stderr);
+    std::string line;
+    if (!std::getline(std::cin, line)) return false;
+    const int a = Answer(line);
+    if (a >= 0) return a == 1;
+  }
+}
+
+std::unique_ptr<CliPrompt> MakeCliPrompt(const std::string& answer) {
+  return std::make_unique<CliPrompt>(answer);
+}
 
 }  // namespace vestrel::cli

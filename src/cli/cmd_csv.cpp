@@ -1,0 +1,42 @@
+// csv FILE -o OUT.csv: the central unit's tables of a device file or a system file as the two
+// tab-separated files (OUT.csv and OUT.csv_mdb).
+#include "app/i18n.h"
+#include "cli/cli.h"
+#include "cli/session.h"
+#include "files/csv_export.h"
+#include "files/file_tools.h"
+#include "files/system_file.h"
+
+namespace vestrel::cli {
+namespace {
+
+int Run(Context& ctx) {
+  ParsedArgs args;
+  if (!ParseArgs(ctx, {"-o"}, {}, 1, 1, args)) return kUsage;
+  if (!args.Value("-o")) return UsageError(ctx, _("нужен -o"));
+  const std::string& path = args.positional[0];
+  std::vector<uint8_t> bytes;
+  if (!ReadConfigFile(path, bytes)) return kFileError;
+  FileSession session(ctx);
+  Bus& bus = session.bus();
+  uint8_t address = 0;
+  if (files::GuessFileKind(path, bytes) == files::FileKind::System) {
+    if (!files::OpenSystemFileBytes(bus, bytes)) return kFileError;
+    for (unsigned a = 1; a < kAddresses && !address; ++a)
+      if (bus.Module(a).Address && bus.Module(a).Type == 0 && bus.Module(a).ConfigLoaded) address = static_cast<uint8_t>(a);
+  } else {
+    if (bytes.empty() || bytes[0] != 0) return Fail(kFileError, _("В файле нет конфигурации прибора Ралеф-УЛМА"));
+    if (!files::LoadDeviceFileAlone(bus, 127, bytes)) return kFileError;
+    address = 127;
+  }
+  if (!address) return Fail(kFileError, _("В файле нет конфигурации прибора Ралеф-УЛМА"));
+  if (!files::ExportCsv(bus, address, *args.Value("-o"))) return kFileError;
+  return kOk;
+}
+
+const bool registered = RegisterCommand(
+    {"csv", "csv FILE -o OUT.csv",
+     "таблицы прибора Ралеф-УЛМА из файла прибора или системы в OUT.csv и OUT.csv_mdb", Run});
+
+}  // namespace
+}  // namespace vestrel::cli
