@@ -1,0 +1,202 @@
+// Giving a device a new bus address and setting its clock, against the simulator over a
+// pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include "bus/address_clock.h"
+#include "bus/transfer.h"
+#include "devices/loop/vela.h"
+#include "link/checksum.h"
+#include "support/bus_rig.h"
+
+namespace vestrel::test {
+namespace {
+
+std::vector<int> Commands(const std::vector<Request>& requests) {
+  std::vector<int> c;
+  for (const Request& r : requests) c.push_back(r.command());
+  return c;
+}
+
+// A twenty-loop module 1.01 at 5 that has been read, a ventilation cabinet at 7 in the table,
+// and at 11 a device of a type the catalogue does not know (so the search left it out).
+class AddressChangeTest : public ::testing::Test {
+ protected:
+  AddressChangeTest()
+      : rig({sim::MakeDevice(5, 1, 101, 0), sim::MakeDevice(7, 20, 100, 0), sim::MakeDevice(11, 9, 100, 0)}) {
+    rig.Enter(5);
+    rig.Enter(7);
+    EXPECT_TRUE(rig.Read(5));
+    image = rig.bus.DeviceImages(5)->current;
+    rig.ClearTrace();
+  }
+  BusRig rig;
+  std::vector<uint8_t> image;
+};
+
+TEST_F(AddressChangeTest, TheDeviceMovesWithItsRecordImageAndNode) {
+  rig.bus.fullWrite[5] = true;
+  EXPECT_EQ(ChangeAddress(rig.bus, 5, 9), AddressChange::Changed);
+  EXPECT_TRUE(rig.prompt.shown.empty());
+
+  // Is 9 free? (the attempts of the last operation), then the command to the old address.
+  const std::vector<Request> requests = rig.Requests();
+  ASSERT_EQ(Commands(requests), (std::vector<int>{kCmdIdentify, kCmdIdentify, kCmdChangeAddress}));
+  EXPECT_EQ(requests[0].address(), 9);
+  EXPECT_EQ(requests[2].bytes, Frame(5, {0, 15, 9, 9}));
+
+  const ModuleEntry& moved = rig.bus.Module(9);
+  EXPECT_EQ(moved.Address, 9);
+  EXPECT_EQ(moved.Type, 1);
+  EXPECT_EQ(moved.Version, 101);
+  EXPECT_TRUE(moved.ConfigLoaded);
+  EXPECT_EQ(rig.bus.Module(5).Address, 0);
+  EXPECT_EQ(rig.bus.Module(5).Type, 0);
+  ASSERT_NE(rig.bus.DeviceImages(9), nullptr);
+  EXPECT_EQ(rig.bus.DeviceImages(9)->current, image);
+  EXPECT_FALSE(rig.bus.images.Pair(Family::Vela, 5).Exists());
+  ASSERT_EQ(rig.events.moves.size(), 1u);
+  EXPECT_EQ(rig.events.moves[0].from, 5);
+  EXPECT_EQ(rig.events.moves[0].to, 9);
+  EXPECT_EQ(rig.events.moves[0].caption, "009 Ралеф-ВЕЛА ver.101");
+  EXPECT_TRUE(rig.bus.fullWrite[9]) << "the write still owed goes with the device";
+  EXPECT_FALSE(rig.bus.fullWrite[5]);
+  EXPECT_FALSE(rig.port->IsOpen());
+  EXPECT_FALSE(rig.Memory(9).empty());
+  EXPECT_TRUE(rig.Memory(5).empty());
+
+  // The image keeps working at the new address: a write stamps the new own address.
+  rig.bus.fullWrite[9] = false;
+  rig.ClearTrace();
+  ASSERT_TRUE(rig.Write(9));
+  std::vector<int> cells;
+  for (const Request& r : rig.Requests())
+    if (r.command() == kCmdWriteByte) cells.push_back(r.arg1());
+  EXPECT_EQ(cells[0], 3) << "own address, device cell 3";
+  EXPECT_LE(cells.size(), 3u);
+  const std::vector<uint8_t> memory = rig.Memory(9);
+  EXPECT_EQ(memory[2], 9);
+  EXPECT_EQ(memory[218] | (memory[219] << 8), ImageCrc16(memory.data(), 218));
+}
+
+TEST_F(AddressChangeTest, ATakenOrAnsweringAddressIsRefusedWithoutACommand) {
+  struct Case {
+    uint8_t to;
+    const char* message;
+    std::size_t requests;  // identify attempts
+  };
+  const Case cases[] = {
+      {7, "Новый адрес уже занят прибором: адрес - 7, тип - Ралеф-ТАРВВ\nИзменить адрес прибора невозможно!", 0},
+      {5, "Новый адрес уже занят прибором: адрес - 5, тип - Ралеф-ВЕЛА\nИзменить адрес прибора невозможно!", 0},
+      {11, "По новому адресу обнаружен прибор: адрес - 11, тип - \nИзменить адрес прибора невозможно!", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.to});
+    rig.ClearTrace();
+    rig.prompt.Clear();
+    EXPECT_EQ(ChangeAddress(rig.bus, 5, c.to), AddressChange::Refused);
+    ASSERT_EQ(rig.prompt.shown.size(), 1u);
+    EXPECT_FALSE(rig.prompt.shown[0].question);
+    EXPECT_EQ(rig.prompt.shown[0].text, c.message);
+    const std::vector<Request> requests = rig.Requests();
+    EXPECT_EQ(requests.size(), c.requests);
+    for (const Request& r : requests) EXPECT_EQ(r.command(), kCmdIdentify);
+    EXPECT_EQ(rig.bus.Module(5).Address, 5);
+    EXPECT_TRUE(rig.bus.DeviceImages(5)->Exists());
+    EXPECT_TRUE(rig.events.moves.empty());
+    EXPECT_FALSE(rig.port->IsOpen());
+  }
+}
+
+TEST_F(AddressChangeTest, AnUnansweredChangeMovesNothing) {
+  // The device takes the new address but its answer is lost; the configurator cannot know.
+  rig.sim.sim().WithBus([](sim::BusModel& b) {
+    sim::Fault f;
+    f.kind = sim::FaultKind::Silent;
+    f.address = 5;
+    f.command = kCmdChangeAddress;
+    b.AddFault(f);
+  });
+  rig.prompt.answers = {false};
+  EXPECT_EQ(ChangeAddress(rig.bus, 5, 9), AddressChange::Unchanged);
+  ASSERT_EQ(rig.prompt.shown.size(), 1u);
+  EXPECT_EQ(rig.prompt.shown[0].text, "Прибор не отвечает. Продолжать?");
+  EXPECT_EQ(rig.bus.Module(5).Address, 5);
+  EXPECT_EQ(rig.bus.Module(9).Address, 0);
+  EXPECT_TRUE(rig.bus.DeviceImages(5)->Exists());
+  EXPECT_TRUE(rig.events.moves.empty());
+  EXPECT_FALSE(rig.port->IsOpen());
+}
+
+std::tm LocalTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  return t;
+}
+
+TEST(ClockSetting, TheFrameCarriesTheGivenLocalTime) {
+  BusRig rig({sim::MakeDevice(5, 22, 100, 0)});
+  struct Case {
+    std::tm at;
+    std::vector<uint8_t> frame;
+  };
+  const Case cases[] = {
+      {LocalTime(2026, 12, 11, 12, 30, 0), {0x05, 0x0A, 0x0B, 0x29, 0x0C, 0x1E, 0x00, 0x0B, 0x0C, 0x1A, 0xD1}},
+      {LocalTime(2000, 1, 1, 0, 0, 0), Frame(5, {0x0B, 0x29, 0, 0, 0, 1, 1, 0})},
+      {LocalTime(2099, 2, 28, 23, 59, 59), Frame(5, {0x0B, 0x29, 23, 59, 59, 28, 2, 99})},
+  };
+  for (const Case& c : cases) {
+    rig.ClearTrace();
+    EXPECT_TRUE(SetClock(rig.bus, 5, c.at));
+    const std::vector<Request> requests = rig.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].bytes, c.frame);
+    std::array<uint8_t, 6> clock{};
+    rig.WithDevice(5, [&](sim::Device& d) { clock = d.clock; });
+    EXPECT_TRUE(std::equal(clock.begin(), clock.end(), c.frame.begin() + 4));
+    EXPECT_TRUE(rig.prompt.shown.empty());
+    EXPECT_FALSE(rig.port->IsOpen());
+  }
+}
+
+TEST(ClockSetting, AnUnansweredClockAsksAfterTheAttemptsAWrongLengthAtOnce) {
+  BusRig rig({sim::MakeDevice(5, 22, 100, 0)});
+  struct Case {
+    sim::FaultKind kind;
+    std::size_t frames;
+    const char* caption;
+    const char* text;
+  };
+  const Case cases[] = {
+      {sim::FaultKind::Silent, 2, "Ошибка связи при приеме", "Прибор не отвечает. Продолжать?"},
+      {sim::FaultKind::Length, 1, "Ошибка данных при приеме", "В потоке обмена ПОМЕХИ! Продолжать?"},
+      {sim::FaultKind::Checksum, 2, "Ошибка данных при приеме", "Контрольная сумма не совпадает. Продолжать?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    rig.sim.sim().WithBus([&](sim::BusModel& b) {
+      b.ClearFaults();
+      sim::Fault f;
+      f.kind = c.kind;
+      f.address = 5;
+      f.command = sim::Fault::kClockCommand;
+      b.AddFault(f);
+    });
+    rig.ClearTrace();
+    rig.prompt.Clear();
+    rig.prompt.answers = {false};
+    EXPECT_FALSE(SetClock(rig.bus, 5, LocalTime(2026, 12, 11, 12, 30, 0)));
+    EXPECT_EQ(rig.Requests().size(), c.frames);
+    ASSERT_EQ(rig.prompt.shown.size(), 1u);
+    EXPECT_EQ(rig.prompt.shown[0].caption, c.caption);
+    EXPECT_EQ(rig.prompt.shown[0].text, c.text);
+    EXPECT_FALSE(rig.port->IsOpen());
+  }
+}
+
+}  // namespace
+}  // namespace vestrel::test
