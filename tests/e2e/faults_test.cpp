@@ -111,7 +111,9 @@ TEST_P(LineFaults, APersistingFaultAsksAndYesTriesAgain) {
   for (const auto& s : rig.prompt.shown) {
     EXPECT_TRUE(s.question);
     EXPECT_EQ(s.caption, c.caption);
-    if (c.question) EXPECT_EQ(s.text, c.question);
+    if (c.question) {
+      EXPECT_EQ(s.text, c.question);
+    }
   }
   EXPECT_EQ(rig.prompt.answers.size(), 1u);
   EXPECT_EQ(Area(rig.bus, k, t.address), memory);
@@ -134,7 +136,9 @@ TEST_P(LineFaults, APersistingFaultAnsweredNoGivesUp) {
   EXPECT_FALSE(WriteCommand(rig.bus, t.address));
   ASSERT_EQ(rig.prompt.shown.size(), 3u) << testing::PrintToString(rig.Shown());
   EXPECT_EQ(rig.prompt.shown[1].caption, c.caption);
-  if (c.question) EXPECT_EQ(rig.prompt.shown[1].text, c.question);
+  if (c.question) {
+    EXPECT_EQ(rig.prompt.shown[1].text, c.question);
+  }
   EXPECT_EQ(rig.prompt.shown[2].text, "Ошибка записи изменений.");
   int writes = 0;
   for (const Request& r : rig.Requests()) writes += r.command() == t.writeCommand;

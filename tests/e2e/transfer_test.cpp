@@ -99,12 +99,6 @@ std::vector<Piece> ChangedPieces(const DeviceKind& k, const std::vector<uint8_t>
   return out;
 }
 
-std::vector<int> Commands(const std::vector<Request>& requests) {
-  std::vector<int> c;
-  for (const Request& r : requests) c.push_back(r.command());
-  return c;
-}
-
 class DeviceTransfer : public ::testing::TestWithParam<DeviceKind> {};
 
 TEST_P(DeviceTransfer, ReadGivesTheDeviceMemoryInTheDevicesOrder) {
