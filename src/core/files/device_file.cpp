@@ -82,7 +82,12 @@ std::vector<uint8_t> DeviceFileContent(Bus& bus, uint8_t address) {
 
 bool SaveDeviceFile(Bus& bus, uint8_t address, const std::string& path) {
   std::vector<uint8_t> bytes = DeviceFileContent(bus, address);
-  if (bytes.empty()) return false;
+  if (bytes.empty()) {
+    // No configuration, or a type and version without a file form: nothing is stored, and the
+    // person must not believe otherwise.
+    ReportSaveFailure(bus.prompt, path, "");
+    return false;
+  }
   std::string error;
   if (!SaveFilesAtomically({{path, std::move(bytes)}}, error)) {
     ReportSaveFailure(bus.prompt, path, error);
@@ -200,7 +205,11 @@ bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
   } else {
     const FileClass fileClass = FileClassOf(T, V);
     const FileClass devClass = FileClassOf(dev.Type, dev.Version);
-    if (fileClass == FileClass::None || devClass == FileClass::None) return false;
+    if (fileClass == FileClass::None) return false;  // the version check let nothing else pass
+    if (devClass == FileClass::None) {
+      Attention(bus, _("Неизвестная версия прибора!"));
+      return false;
+    }
     // A loaded configuration must survive a file that turns out to be corrupted.
     ImagePair* before = dev.ConfigLoaded ? bus.DeviceImages(address) : nullptr;
     const std::vector<uint8_t> saved = before ? before->current : std::vector<uint8_t>{};
@@ -210,7 +219,14 @@ bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
       Attention(bus, _("Файл конфигурации запорчен!"));
       return false;
     }
-    if (convert) ChangeVer(bus, devClass, address, V);
+    if (convert) {
+      // The conversion keeps, in the fields the other version lacks, what the device's area
+      // held. A device without a configuration has only the zeros of fresh buffers there, which
+      // are no setting at all (a cancel time of 0 minutes, cleared flag bits): it starts from
+      // its version's defaults.
+      if (!before) PutDefaultArea(bus, devClass, address);
+      ChangeVer(bus, devClass, address, V);
+    }
   }
   RebuildGroups(bus, address);
   return true;

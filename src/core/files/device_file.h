@@ -21,7 +21,7 @@ inline constexpr std::size_t kMaxDeviceFile = 2 + 65536;
 std::vector<uint8_t> DeviceFileContent(Bus& bus, uint8_t address);
 
 // Saves the device file. False when there was nothing to save or the file could not be
-// written; in the second case the person is told and an existing file is left as it was.
+// written; either is told to the person, and an existing file is left as it was.
 bool SaveDeviceFile(Bus& bus, uint8_t address, const std::string& path);
 
 // Opens a device file into the device at `address` (0: nothing selected). Every refusal is

@@ -92,33 +92,37 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
 
 bool SaveFilesAtomically(const std::vector<FileContent>& files, std::string& error) {
   std::vector<std::string> temps;
-  auto fail = [&](const std::string& what, const std::string& path) {
-    error = what + " " + path + ": " + std::strerror(errno);
+  auto fail = [&](const std::string& path) {
+    error = path + ": " + std::strerror(errno);
     for (const std::string& t : temps) ::unlink(t.c_str());
     return false;
   };
   for (const FileContent& f : files) {
-    if (f.path.empty() || f.path.back() == '/') {
+    // A folder in the way would only be found by the rename, after other files of the same
+    // save were already replaced.
+    struct stat st {};
+    if (f.path.empty() || f.path.back() == '/' ||
+        (::stat(f.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))) {
       errno = EISDIR;
-      return fail("cannot write", f.path);
+      return fail(f.path);
     }
     std::string temp = Directory(f.path) + "/." + BaseName(f.path) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fail("cannot create a file beside", f.path);
+    if (fd < 0) return fail(f.path);
     temps.push_back(temp);
     const bool written = ::fchmod(fd, TargetMode(f.path)) == 0 && WriteAll(fd, f.bytes) &&
                          ::fsync(fd) == 0;
     const int saved = errno;
     if (::close(fd) != 0 || !written) {
       if (!written) errno = saved;
-      return fail("cannot write", temp);
+      return fail(f.path);
     }
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
       // The files renamed before this one already hold their new content.
       temps.erase(temps.begin(), temps.begin() + static_cast<long>(i));
-      return fail("cannot replace", files[i].path);
+      return fail(files[i].path);
     }
   }
   return true;
@@ -126,8 +130,7 @@ bool SaveFilesAtomically(const std::vector<FileContent>& files, std::string& err
 
 void ReportSaveFailure(Prompt& prompt, const std::string& path, const std::string& error) {
   std::string text = _("Не удалось сохранить файл конфигурации!");
-  text += "\n" + path;
-  if (!error.empty()) text += "\n" + error;
+  text += "\n" + (error.empty() ? path : error);
   prompt.Message(_("Внимание"), text, PromptIcon::Error);
 }
 

@@ -157,9 +157,13 @@ void WriteBlock(Bus& bus, FileClass cls, std::vector<uint8_t>& out, uint8_t addr
 void NewModule(Bus& bus, FileClass cls, uint8_t address) {
   const FileClassInfo& info = ClassInfo(cls);
   if (info.family == Family::None || FamilyOfType(bus.Module(address).Type) != info.family) return;
-  ImagePair* p = PrepareForLoad(bus, address);
-  if (!p) return;
-  uint8_t* image = p->current.data();
+  if (!PrepareForLoad(bus, address)) return;
+  PutDefaultArea(bus, cls, address);
+}
+
+void PutDefaultArea(Bus& bus, FileClass cls, uint8_t address) {
+  uint8_t* image = ExistingImage(bus, ClassInfo(cls), address);
+  if (!image) return;
   switch (cls) {
     case FileClass::Vela100: vela::NewModule100(image); break;
     case FileClass::Vela101: vela::NewModule101(image, address); break;

@@ -52,8 +52,12 @@ void WriteBlock(Bus& bus, FileClass cls, std::vector<uint8_t>& out, uint8_t addr
 // The version's default area; a block gets the address and its check value. The buffers follow
 // the rule of ReadFile.
 void NewModule(Bus& bus, FileClass cls, uint8_t address);
+// The version's default area put into existing buffers (a block with the address and its check
+// value); the other areas of the buffer are left alone.
+void PutDefaultArea(Bus& bus, FileClass cls, uint8_t address);
 // Converts the area that a file of firmware `version` put into the buffer into this class's
-// area; nothing when the class does not convert from that version.
+// area; nothing when the class does not convert from that version. Fields the source has no
+// counterpart for keep what this class's area held.
 void ChangeVer(Bus& bus, FileClass cls, uint8_t address, unsigned version);
 
 // The buffer allocation rule of ReadFile and NewModule. Returns the buffers, or null when the
