@@ -151,7 +151,21 @@ TEST(SystemFile, ABadEntryDoesNotSpoilTheDevicesAfterIt) {
        "Тип конфигурации не соответствует типу прибора!", false},
       {"other version in the entry", [](ThreeDevices& d) { d.file[ThreeDevices::kEntry5 + 1] = 100; },
        "Версия конфигурации не соответствует версии прибора!", true},
+      // Records spoiled after saving: their entries are still there.
       {"record with an unknown version", [](ThreeDevices& d) { d.Record(5, 3) = 102; },
+       "Версия прибора не поддерживается программой!", false},
+      {"record of an unknown type", [](ThreeDevices& d) { d.Record(5, 0) = 9; },
+       "Неизвестный тип прибора!", false},
+      {"record without its device", [](ThreeDevices& d) { d.Record(5, 1) = 0; },
+       "Запись прибора в файле конфигурации недопустима!", false},
+      {"record with another address", [](ThreeDevices& d) { d.Record(5, 1) = 200; },
+       "Запись прибора в файле конфигурации недопустима!", false},
+      // A record of a version without an entry form, saved as it stands: it has no entry.
+      {"record with an unknown version and no entry",
+       [](ThreeDevices& d) {
+         d.Record(5, 3) = 102;
+         d.file.erase(d.file.begin() + ThreeDevices::kEntry5, d.file.begin() + ThreeDevices::kEntry5 + 18);
+       },
        "Версия прибора не поддерживается программой!", false},
   };
   for (const Case& c : cases) {
@@ -203,6 +217,25 @@ TEST(SystemFile, ImpossibleRecordsAreReportedAndTheRestLoads) {
   EXPECT_EQ(to.Current(7), d.f.Current(7));
   EXPECT_EQ(to.Current(9), d.f.Current(9));
   EXPECT_EQ(to.bus.deviceCount, 2);
+}
+
+TEST(SystemFile, SeveralSpoiledRecordsStillFindTheEntriesBetweenThem) {
+  ThreeDevices d;
+  d.Record(3, 0) = 9;    // spoiled after saving: its entry is there
+  d.Record(7, 3) = 102;  // saved so: no entry
+  d.file.erase(d.file.begin() + kTable + 36, d.file.begin() + kTable + 54);
+  d.Record(9, 1) = 0;    // spoiled after saving: its entry is there
+  FileBus to;
+  ASSERT_TRUE(OpenSystemFileBytes(to.bus, d.file));
+  EXPECT_EQ(to.prompt.Texts(),
+            (std::vector<std::string>{
+                "Прибор: адрес - 3, тип - Ралеф-ДЕНА\nНеизвестный тип прибора!",
+                "Прибор: адрес - 7, тип - Ралеф-ДЕНА\nВерсия прибора не поддерживается программой!",
+                "Прибор: адрес - 9, тип - Ралеф-ВЕЛА\nЗапись прибора в файле конфигурации недопустима!"}));
+  EXPECT_EQ(to.events.found, std::vector<uint8_t>{5});
+  EXPECT_TRUE(to.bus.Module(5).ConfigLoaded);
+  EXPECT_EQ(to.Current(5), d.f.Current(5));
+  for (uint8_t a : {3, 7, 9}) EXPECT_EQ(to.bus.Module(a).Address, 0) << int{a};
 }
 
 TEST(SystemFile, TruncatedEntriesLeaveTheirDevicesNotRead) {

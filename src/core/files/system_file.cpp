@@ -1,6 +1,9 @@
 #include "files/system_file.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 
@@ -62,18 +65,140 @@ bool PanelCountPossible(const ModuleEntry& e) {
   return true;
 }
 
+// Where the entry of each address lies in the file; size 0: the file holds none for it.
+struct EntrySpan {
+  std::size_t offset = 0;
+  std::size_t size = 0;
+};
+using EntryPlan = std::array<EntrySpan, kAddresses>;
+
+// Finds the entries behind the table. A sound record says whether its entry was written and
+// how long it is, exactly as the saving side decides. A record that no saving could have
+// written as it stands (no device at its address but a configuration, or a type and version
+// without an entry form) may or may not have an entry: it was either written like that, and
+// then it has none, or spoiled afterwards, and then its entry is there, telling its own size in
+// its header. Of the choices for such records, those that make the entries fill the file
+// exactly are weighed by how well each entry matches its record (type and version bytes, a
+// block's check value and own address), and the best is taken, so that the entries after a
+// spoiled record are still found where they are. When no choice fits (a truncated file), an
+// entry is assumed where its header names the record's type.
+class EntryPlanner {
+ public:
+  EntryPlanner(const std::vector<uint8_t>& bytes, const std::array<ModuleEntry, kAddresses>& table)
+      : bytes_(bytes), table_(table) {}
+
+  EntryPlan Plan() {
+    for (unsigned a = 1; a < kAddresses; ++a) {
+      const ModuleEntry& e = table_[a];
+      if (!e.ConfigLoaded) continue;
+      if (e.Address != 0 && EntrySize(e) > 0) continue;
+      doubtful_.push_back(a);
+    }
+    if (doubtful_.size() <= kMaxSearched) {
+      EntryPlan plan{};
+      Search(0, kModuleTableSize, 0, plan);
+      if (found_) return best_;
+    }
+    EntryPlan plan{};
+    std::size_t pos = kModuleTableSize;
+    for (unsigned a = 1; a < kAddresses; ++a) {
+      std::size_t size = SoundSize(a);
+      if (IsDoubtful(a)) {
+        const std::size_t h = HeaderSize(pos);
+        size = h > 0 && bytes_[pos] == table_[a].Type ? h : 0;
+      }
+      plan[a] = {pos, size};
+      pos += size;
+    }
+    return plan;
+  }
+
+ private:
+  // Beyond this many doubtful records the file is not worth a search.
+  static constexpr std::size_t kMaxSearched = 12;
+
+  bool IsDoubtful(unsigned a) const {
+    return std::find(doubtful_.begin(), doubtful_.end(), a) != doubtful_.end();
+  }
+
+  // Size of the entry whose header is at `pos`, 0 when there is no whole header there.
+  std::size_t HeaderSize(std::size_t pos) const {
+    if (pos + 2 > bytes_.size()) return 0;
+    ModuleEntry h{};
+    h.Type = bytes_[pos];
+    h.Version = bytes_[pos + 1];
+    return EntrySize(h);
+  }
+
+  std::size_t SoundSize(unsigned a) const {
+    const ModuleEntry& e = table_[a];
+    return e.ConfigLoaded && e.Address != 0 ? EntrySize(e) : 0;
+  }
+
+  // How well the bytes at `pos` look like the entry of record `a`.
+  int Likeness(unsigned a, std::size_t pos, std::size_t size) {
+    if (size == 0 || pos + size > bytes_.size()) return 0;
+    const auto key = std::make_pair(a, pos);
+    if (const auto it = likeness_.find(key); it != likeness_.end()) return it->second;
+    const ModuleEntry& e = table_[a];
+    const uint8_t* p = bytes_.data() + pos;
+    int score = (p[0] == e.Type) + (p[1] == EntryVersionByte(e));
+    const FileClass cls = FileClassOf(p[0], p[1]);
+    const FileClassInfo& info = ClassInfo(cls);
+    if (info.block && info.size == size) {
+      score += BlockChecksumOk(p, size);
+      const bool panel = cls == FileClass::Gira104 || cls == FileClass::Gira200;
+      if (!panel) score += p[2] == a;
+    }
+    likeness_[key] = score;
+    return score;
+  }
+
+  // Lays the sound entries up to the k-th doubtful record, then tries both of its choices.
+  void Search(std::size_t k, std::size_t pos, int score, EntryPlan& plan) {
+    const unsigned from = k == 0 ? 1 : doubtful_[k - 1] + 1;
+    const unsigned to = k < doubtful_.size() ? doubtful_[k] : kAddresses;
+    for (unsigned a = from; a < to; ++a) {
+      plan[a] = {pos, SoundSize(a)};
+      score += Likeness(a, pos, plan[a].size);
+      pos += plan[a].size;
+    }
+    if (pos > bytes_.size()) return;
+    if (k == doubtful_.size()) {
+      if (pos == bytes_.size() && (!found_ || score > bestScore_)) {
+        found_ = true;
+        bestScore_ = score;
+        best_ = plan;
+      }
+      return;
+    }
+    plan[to] = {pos, 0};
+    Search(k + 1, pos, score, plan);
+    const std::size_t header = HeaderSize(pos);
+    if (header == 0) return;
+    plan[to] = {pos, header};
+    Search(k + 1, pos + header, score + Likeness(to, pos, header), plan);
+  }
+
+  const std::vector<uint8_t>& bytes_;
+  const std::array<ModuleEntry, kAddresses>& table_;
+  std::vector<unsigned> doubtful_;
+  std::map<std::pair<unsigned, std::size_t>, int> likeness_;
+  bool found_ = false;
+  int bestScore_ = 0;
+  EntryPlan best_{};
+};
+
 class SystemLoader {
  public:
-  SystemLoader(Bus& bus, const std::vector<uint8_t>& bytes) : bus_(bus), file_(bytes) {}
+  SystemLoader(Bus& bus, const std::vector<uint8_t>& bytes) : bus_(bus), file_(bytes), bytes_(bytes) {}
 
   void Run() {
-    std::vector<uint8_t> table(kModuleTableSize);
-    file_.Read(table.data(), table.size());
-    std::memcpy(static_cast<void*>(bus_.modules.data()), table.data(), table.size());
+    std::memcpy(static_cast<void*>(bus_.modules.data()), bytes_.data(), kModuleTableSize);
+    plan_ = EntryPlanner(bytes_, bus_.modules).Plan();
     // Record 0 is never a device.
     bus_.modules[0] = ModuleEntry{};
-    for (unsigned a = 1; a < kAddresses; ++a)
-      if (bus_.modules[a].Address != 0) LoadRecord(a);
+    for (unsigned a = 1; a < kAddresses; ++a) LoadRecord(a);
   }
 
  private:
@@ -87,60 +212,60 @@ class SystemLoader {
                         PromptIcon::Warning);
   }
 
-  void Drop(unsigned a) {
-    ModuleEntry& e = bus_.Module(a);
-    e.Address = 0;
-    e.ConfigLoaded = 0;
-  }
+  void Drop(unsigned a) { bus_.Module(a) = ModuleEntry{}; }
 
   void LoadRecord(unsigned a) {
     ModuleEntry& e = bus_.Module(a);
-    e.Busy = 0;
-    e.ConfigLoaded = e.ConfigLoaded ? 1 : 0;
-    if (std::find(std::begin(e.Name), std::end(e.Name), '\0') == std::end(e.Name)) {
-      if (CatalogueRowUsed(e.Type))
-        CopyCatalogueName(e);
-      else
-        std::memset(e.Name, 0, sizeof e.Name);
-      Report(a, _("Имя прибора в файле конфигурации запорчено!"));
+    if (e.Address == 0) {
+      // No device here; a record that says anything else was spoiled.
+      const auto* raw = reinterpret_cast<const uint8_t*>(&e);
+      if (std::any_of(raw, raw + sizeof e, [](uint8_t b) { return b != 0; }))
+        Report(a, _("Запись прибора в файле конфигурации недопустима!"));
+      Drop(a);
+      return;
     }
     if (!CatalogueRowUsed(e.Type)) {
-      // No entry was ever written for a type the program does not know.
       Report(a, _("Неизвестный тип прибора!"));
       Drop(a);
       return;
     }
     if (e.Address != a || !PanelCountPossible(e)) {
       Report(a, _("Запись прибора в файле конфигурации недопустима!"));
-      if (e.ConfigLoaded) file_.Skip(EntrySize(e));
       Drop(a);
       return;
     }
+    e.Busy = 0;
+    e.ConfigLoaded = e.ConfigLoaded ? 1 : 0;
+    if (std::find(std::begin(e.Name), std::end(e.Name), '\0') == std::end(e.Name)) {
+      CopyCatalogueName(e);
+      Report(a, _("Имя прибора в файле конфигурации запорчено!"));
+    }
+
     const int slot = FindVersionSlot(e.Type, e.Version);
+    bool haveHeader = false;
     if (e.ConfigLoaded) {
       uint8_t header[2] = {};
-      if (file_.Read(header, 2) < 2) {
-        Corrupted(a);
-      } else if (header[0] != e.Type) {
+      const EntrySpan& span = plan_[a];
+      if (span.size >= 2) {
+        file_.Seek(span.offset);
+        haveHeader = file_.Read(header, 2) == 2;
+      }
+      if (haveHeader && header[0] != e.Type) {
         Report(a, _("Тип конфигурации не соответствует типу прибора!"));
-        Skip(e, header);
         Drop(a);
         return;
-      } else if (slot < 0) {
-        Report(a, _("Версия прибора не поддерживается программой!"));
-        Skip(e, header);
-        Drop(a);
-        return;
-      } else if (header[1] != EntryVersionByte(e)) {
+      }
+      if (slot >= 0 && haveHeader && header[1] != EntryVersionByte(e)) {
         Report(a, _("Версия конфигурации не соответствует версии прибора!"));
-        Skip(e, header);
         e.ConfigLoaded = 0;
       }
-    } else if (slot < 0) {
+    }
+    if (slot < 0) {
       Report(a, _("Версия прибора не поддерживается программой!"));
       Drop(a);
       return;
     }
+    if (e.ConfigLoaded && !haveHeader) Corrupted(a);
     e.VersionSlot = static_cast<uint8_t>(slot);
 
     if (e.Type == 0)
@@ -160,34 +285,18 @@ class SystemLoader {
     RebuildGroups(bus_, static_cast<uint8_t>(a));
   }
 
-  // The rest of an entry whose header was read. Its size is the one the record stands for;
-  // when the record's version is one the program does not know, the entry's own header, which
-  // the saving program wrote from the record before it was spoiled, tells the size instead.
-  void Skip(const ModuleEntry& e, const uint8_t* header) {
-    std::size_t size = FindVersionSlot(e.Type, e.Version) >= 0 ? EntrySize(e) : 0;
-    if (size == 0) {
-      ModuleEntry fromHeader{};
-      fromHeader.Type = header[0];
-      fromHeader.Version = header[1];
-      size = EntrySize(fromHeader);
-    }
-    if (size > 2) file_.Skip(size - 2);
-  }
-
   void Corrupted(unsigned a) {
     Report(a, _("Файл конфигурации запорчен!"));
     bus_.Module(a).ConfigLoaded = 0;
   }
 
+  // Reads the image behind the entry's header, where the reader stands.
   bool ReadImage(unsigned a) {
     ModuleEntry& e = bus_.Module(a);
     if (e.Type == 0 || IsCabinetType(e.Type)) {
       uint8_t* target = e.Type == 0 ? bus_.central.current.data() : bus_.DeviceImages(a)->current.data();
       const std::size_t size = e.Type == 0 ? central::kImageSize : cabinet::ImageSize(e.Type);
-      if (file_.Remaining() < size) {
-        file_.Skip(size);
-        return false;
-      }
+      if (file_.Remaining() < size) return false;
       file_.Read(target, size);
       return true;
     }
@@ -196,6 +305,8 @@ class SystemLoader {
 
   Bus& bus_;
   ByteReader file_;
+  const std::vector<uint8_t>& bytes_;
+  EntryPlan plan_{};
 };
 
 }  // namespace

@@ -26,11 +26,13 @@ bool SaveSystemFile(Bus& bus, const std::string& path);
 // tree and the images of the listed devices. A device whose entry fails a check is reported
 // with its address and name and the load goes on with the next device: a wrong type or an
 // unsupported version drops the record; a version that differs from the record's keeps the
-// device in the tree as not read; a corrupted entry leaves the device not read. Records that
-// cannot be (unknown type or version, an address that is not their own, a panel count the
-// type cannot have) are reported and dropped; a name without its terminating zero is replaced
-// by the catalogue name. Returns false when nothing was loaded because the file could not be
-// read, was too short for its table, or the person said No.
+// device in the tree as not read; a corrupted or missing entry leaves the device not read.
+// Records that cannot be (an unknown type or version, an address that is not their own, a
+// panel count the type cannot have, a record without a device that says anything) are reported
+// and dropped; a name without its terminating zero is replaced by the catalogue name. Entries
+// are found by the sizes their records give, so a spoiled record or entry does not move the
+// entries after it. Returns false when nothing was loaded because the file could not be read,
+// was too short for its table, or the person said No.
 bool OpenSystemFile(Bus& bus, const std::string& path);
 bool OpenSystemFileBytes(Bus& bus, const std::vector<uint8_t>& bytes);
 
