@@ -205,7 +205,7 @@ class MainWindowTest : public QObject {
     QStringList found;
     for (auto* view : w.listViews()) found << view->objectName();
     QCOMPARE(found, names);
-    auto* rele = w.findChild<QTreeWidget*>("ListViewRele");
+    auto* rele = w.findChild<vestrel::gui::ElementListView*>("ListViewRele");
     QVERIFY(rele);
     QCOMPARE(rele->headerItem()->text(2), QString("Время управления"));
     QCOMPARE(rele->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -217,6 +217,7 @@ class MainWindowTest : public QObject {
         if (view->isVisible()) shown << view->objectName();
       return shown;
     };
+    QCOMPARE(w.VisibleListView()->objectName(), QString("ListView1"));
     QCOMPARE(visible(), QStringList{"ListView1"});
     w.SetListView(rele);
     QCOMPARE(visible(), QStringList{"ListViewRele"});

@@ -1,38 +1,167 @@
 #include "mainwindow/element_list_view.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
 
 #include "app/i18n.h"
+#include "mainwindow/tree_icons.h"
 
 namespace vestrel::gui {
+namespace {
+
+// Draws the cell as usual and a thin line on its right and bottom edge: the grid of the table.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    painter->save();
+    painter->setPen(QColor(0xd0, 0xd0, 0xd0));
+    const QRect r = option.rect;
+    painter->drawLine(r.topRight(), r.bottomRight());
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    painter->restore();
+  }
+};
+
+constexpr int kLargeIcon = 32;
+
+}  // namespace
 
 ElementListView::ElementListView(const QString& objectName, const QStringList& columns,
                                  QWidget* parent)
-    : QTreeWidget(parent) {
+    : QTreeWidget(nullptr) {
+  page_ = new QWidget(parent);
+  page_->setObjectName(objectName + QStringLiteral("Page"));
+  auto* stack = new QStackedLayout(page_);
+  stack->setContentsMargins(0, 0, 0, 0);
+
   setObjectName(objectName);
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setUniformRowHeights(true);
-  setAlternatingRowColors(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setItemDelegate(new GridDelegate(this));
   setSortingEnabled(true);
   sortByColumn(0, Qt::AscendingOrder);
+  setIconSize(QSize(16, 16));
   header()->setSectionsClickable(false);
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header()->setStretchLastSection(false);
   SetColumns(columns);
+
+  iconView_ = new QListView(page_);
+  iconView_->setObjectName(objectName + QStringLiteral("Icons"));
+  iconView_->setModel(model());
+  iconView_->setSelectionModel(selectionModel());
+  iconView_->setViewMode(QListView::IconMode);
+  iconView_->setIconSize(QSize(kLargeIcon, kLargeIcon));
+  iconView_->setGridSize(QSize(120, 72));
+  iconView_->setWordWrap(true);
+  iconView_->setResizeMode(QListView::Adjust);
+  iconView_->setMovement(QListView::Static);
+  iconView_->setUniformItemSizes(true);
+  iconView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  iconView_->setSelectionMode(selectionMode());
+  iconView_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  stack->addWidget(this);
+  stack->addWidget(iconView_);
+  stack->setCurrentWidget(this);
+
+  connect(this, &QTreeWidget::itemClicked, this, [this] { emit rowClicked(); });
+  connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit rowDoubleClicked(); });
+  connect(iconView_, &QListView::clicked, this, [this] { emit rowClicked(); });
+  connect(iconView_, &QListView::doubleClicked, this, [this] { emit rowDoubleClicked(); });
+  connect(iconView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    emit customContextMenuRequested(mapFromGlobal(iconView_->mapToGlobal(p)));
+  });
 }
 
 void ElementListView::SetColumns(const QStringList& columns) {
   QStringList labels;
   for (const QString& key : columns) labels << QString::fromUtf8(_(key.toUtf8().constData()));
+  SetColumnTexts(labels);
+}
+
+void ElementListView::SetColumnTexts(const QStringList& texts) {
+  QStringList labels = texts;
   setHeaderHidden(labels.isEmpty());
   if (labels.isEmpty()) labels << QString();
   setColumnCount(static_cast<int>(labels.size()));
   setHeaderLabels(labels);
+  for (int c = 0; c < labels.size(); ++c) {
+    const Qt::Alignment a = centred_.contains(c) ? Qt::AlignHCenter : Qt::AlignLeft;
+    headerItem()->setTextAlignment(c, a | Qt::AlignVCenter);
+  }
   sortByColumn(0, Qt::AscendingOrder);
+}
+
+void ElementListView::ClearAll() {
+  clear();
+  centred_.clear();
+  SetColumnTexts({});
+}
+
+QTreeWidgetItem* ElementListView::AddRow(const ElementRow& row) {
+  auto* item = new QTreeWidgetItem;
+  item->setText(0, QString::fromStdString(row.caption));
+  const int columns = columnCount();
+  for (std::size_t i = 0; i < row.subItems.size() && static_cast<int>(i) + 1 < columns; ++i) {
+    const int c = static_cast<int>(i) + 1;
+    item->setText(c, QString::fromStdString(row.subItems[i]));
+    if (centred_.contains(c)) item->setTextAlignment(c, Qt::AlignCenter);
+  }
+  item->setIcon(0, ElementIcon(row.icon));
+  item->setData(0, kStateRole, row.state);
+  item->setData(0, kDataRole, row.data);
+  item->setData(0, kIconRole, row.icon);
+  addTopLevelItem(item);
+  return item;
+}
+
+void ElementListView::SetMultiSelect(bool on) {
+  const auto mode = on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+  setSelectionMode(mode);
+  iconView_->setSelectionMode(mode);
+}
+
+bool ElementListView::multiSelect() const {
+  return selectionMode() != QAbstractItemView::SingleSelection;
+}
+
+void ElementListView::SetLargeIcons(bool on) {
+  largeIcons_ = on;
+  auto* stack = static_cast<QStackedLayout*>(page_->layout());
+  stack->setCurrentWidget(on ? static_cast<QWidget*>(iconView_) : static_cast<QWidget*>(this));
+}
+
+QList<QTreeWidgetItem*> ElementListView::SelectedRows() const {
+  QList<QTreeWidgetItem*> rows;
+  QTreeWidgetItem* current = currentItem();
+  if (current && current->isSelected()) rows << current;
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = topLevelItem(i);
+    if (item->isSelected() && item != current) rows << item;
+  }
+  return rows;
+}
+
+QTreeWidgetItem* ElementListView::SelectedRow() const {
+  const QList<QTreeWidgetItem*> rows = SelectedRows();
+  return rows.isEmpty() ? nullptr : rows.first();
+}
+
+void ElementListView::keyReleaseEvent(QKeyEvent* event) {
+  QTreeWidget::keyReleaseEvent(event);
+  if (!event->isAutoRepeat()) emit keyReleased(event->key());
 }
 
 }  // namespace vestrel::gui

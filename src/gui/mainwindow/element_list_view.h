@@ -1,11 +1,32 @@
-// One element list of the main window: read-only rows, row selection, several rows at once,
-// sorted by the caption text of the first column, header clicks ignored.
+// One element list of the main window: read-only rows, row selection, several rows at once
+// unless switched off, grid lines, sorted by the caption text of the first column, header
+// clicks ignored. It shows its rows either as a table with columns (the report style) or as
+// large icons with the captions; both styles share the rows and the selection.
 #pragma once
 
+#include <QListView>
 #include <QStringList>
 #include <QTreeWidget>
+#include <string>
+#include <vector>
 
 namespace vestrel::gui {
+
+// What a row carries besides its texts.
+enum ElementRole : int {
+  kStateRole = Qt::UserRole + 1,  // state index: a bus address or an element index
+  kDataRole,                      // data value: a row-kind code or a group code
+  kIconRole,                      // picture index, -1 without picture
+  kPanelRole,                     // panel number of a panel group node, else -1
+};
+
+struct ElementRow {
+  std::string caption;
+  int icon = -1;
+  int data = 0;
+  int state = 0;
+  std::vector<std::string> subItems;
+};
 
 class ElementListView : public QTreeWidget {
   Q_OBJECT
@@ -16,6 +37,43 @@ class ElementListView : public QTreeWidget {
 
   // Replaces the columns (catalogue keys, translated here); rows stay sorted by the first.
   void SetColumns(const QStringList& columns);
+  // Replaces the columns by texts that are already translated.
+  void SetColumnTexts(const QStringList& texts);
+  // Columns whose header and cells are centred (the others stay left aligned).
+  void SetCentredColumns(const QList<int>& columns) { centred_ = columns; }
+  // Removes every row and every column.
+  void ClearAll();
+  // Adds one row; its cells beyond the columns are dropped.
+  QTreeWidgetItem* AddRow(const ElementRow& row);
+  // Single selection or several rows at once.
+  void SetMultiSelect(bool on);
+  bool multiSelect() const;
+
+  // The large-icon view of the same rows and selection.
+  QListView* iconView() const { return iconView_; }
+  // The page that holds both styles; the main window stacks these pages.
+  QWidget* page() const { return page_; }
+  void SetLargeIcons(bool on);
+  bool largeIcons() const { return largeIcons_; }
+
+  // Rows of the current selection, in display order; the current row first when selected.
+  QList<QTreeWidgetItem*> SelectedRows() const;
+  QTreeWidgetItem* SelectedRow() const;
+
+ signals:
+  // A click or double click on a row in either style, and a released key in the table.
+  void rowClicked();
+  void rowDoubleClicked();
+  void keyReleased(int key);
+
+ protected:
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  QListView* iconView_ = nullptr;
+  QWidget* page_ = nullptr;
+  QList<int> centred_;
+  bool largeIcons_ = false;
 };
 
 }  // namespace vestrel::gui

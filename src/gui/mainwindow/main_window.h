@@ -1,17 +1,26 @@
 // The main window: device tree on the left, the element lists on the right, the progress bar
-// along the bottom. It holds the program settings for the run and binds widgets to the core;
-// the rules themselves live in the core.
+// along the bottom, the tool bar and the menus. It holds the program settings and the bus for
+// the run and binds widgets to the core: the command states, the tree nodes and the list rows
+// are what the core decides. Search, read and write run on worker threads; everything they do
+// to the window, and every question they ask, is carried out on the GUI thread.
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
+#include <array>
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/abortable_port.h"
 #include "app/qt_progress.h"
 #include "app/qt_prompt.h"
 #include "app/settings.h"
+#include "bus/bus.h"
+#include "mainwindow/file_dialogs.h"
 
 class QAction;
 class QMenu;
@@ -19,11 +28,16 @@ class QProgressBar;
 class QSplitter;
 class QStackedWidget;
 class QTabWidget;
+class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace vestrel::gui {
 
 class ElementListView;
+class ThreadCom;
+class ThreadLoad;
+class ThreadWrite;
 
 class TMainW : public QMainWindow {
   Q_OBJECT
@@ -38,18 +52,88 @@ class TMainW : public QMainWindow {
   bool scrambleFrames() const { return scrambleFrames_; }
   QtPrompt& prompt() { return *prompt_; }
   Progress& progress() { return *progress_; }
+  Bus& bus() { return *bus_; }
 
-  // Makes `view` (one of the nine element lists) the visible one.
-  void SetListView(QWidget* view);
+  // Tests answer the file dialogs through this; an empty provider brings the dialogs back.
+  void SetFileDialogProvider(FileDialogProvider provider) { fileDialogs_ = std::move(provider); }
+
+  // Makes `view` (one of the nine element lists) the only visible one.
+  void SetListView(ElementListView* view);
+  // The element list shown now.
+  ElementListView* VisibleListView() const { return visibleList_; }
   const std::vector<ElementListView*>& listViews() const { return listViews_; }
+  ElementListView* ListView(const QString& name) const;
+
+  // Rebuilds the right-hand side for the selected tree node and sets the command states.
+  void ReDrawList();
+  // Shows a command-state record on the tool bar and the menus, and reads it back.
+  void SetUprElements(const UprElementFlags& flags);
+  UprElementFlags GetUprElements() const;
+
+  // Whether a search, read or write thread is still running.
+  bool TransferRunning() const;
+
+  // The commands, as the tool bar and menus run them.
+  void SearchModuleClick();
+  void StopSearchButtClick();
+  void ReadModuleClick();         // the read command
+  void TreeView1DbClick();        // double click on a tree node
+  void MenuWriteModuleClick();
+  void SaveFileClick();
+  void OpenFileClick();
+  void NewModuleClick();          // new configuration
+  void ToolButtonNewModuleClick();
+  void ToolButtonDelModuleClick();
+  void PropertyClick(ElementListView* list);
+  void ToolButtonEditClick();
+  void MIcon1Click();
+  void MReport1Click();
+  void FormResize();
 
  protected:
-  void closeEvent(QCloseEvent* event) override;  // writes the settings file
+  // Stops a running transfer (answering its questions No), then writes the settings file.
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  class WindowEvents;
+  class WindowPrompt;
+  friend class WindowEvents;
+
+  void BuildActions();
   void BuildMenus();
+  void BuildToolBar();
   void BuildViews();
   ElementListView* AddListView(const QString& name, const QStringList& columns);
+  QAction* MakeAction(const char* name, const char* text, const char* hint,
+                      const QKeySequence& shortcut = {});
+
+  // The selected tree node and the bus address it stands for (0 without selection).
+  QTreeWidgetItem* SelectedNode() const;
+  uint8_t SelectedAddress() const;
+  static uint8_t NodeAddress(const QTreeWidgetItem* node);
+
+  // The tree as the bus operations change it (GUI thread).
+  void AddDeviceNode(const ModuleEntry& entry);
+  void ClearTree();
+  void MoveDeviceNode(uint8_t oldAddress, uint8_t newAddress, const std::string& caption);
+  void RemoveDeviceNode(uint8_t address);
+  void ClearDeviceChildren(uint8_t address);
+  void AddGroupNodes(const ModuleEntry& entry);
+
+  // The group summary of a device node, the notice of a device not read, and the element list
+  // of a group node.
+  void FillGroupSummary(QTreeWidgetItem* node);
+  void FillNotRead();
+  void FillGroupList(QTreeWidgetItem* node, uint8_t address, int groupCode);
+
+  // Starts a worker, and what the window does when one ends.
+  void StartRead(uint8_t address);
+  void WorkerFinished();
+  // Ends every running transfer: the port goes dead, questions are answered No, and the GUI
+  // thread keeps serving the workers until they have ended.
+  void StopWorkers();
+  std::optional<FileChoice> AskFile(const FileDialogRequest& request);
 
   SystemSettings settings_;
   std::string settingsPath_;
@@ -61,12 +145,43 @@ class TMainW : public QMainWindow {
   QWidget* tabSheetProperty_ = nullptr;
   QStackedWidget* listStack_ = nullptr;
   std::vector<ElementListView*> listViews_;
+  ElementListView* listView1_ = nullptr;
+  ElementListView* visibleList_ = nullptr;
   QProgressBar* progressBar1_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
   QMenu* fileMenu_ = nullptr;
-  QAction* quitMainW_ = nullptr;
+  QMenu* popupMenuTree_ = nullptr;
+  QMenu* popupMenuSheet_ = nullptr;
+
+  // The tool buttons in the order of the command-state record.
+  std::array<QAction*, UprElementFlags::Count> buttons_{};
+  // Menu items: those that follow a button and those that follow the flag itself.
+  QAction *menuAddModule_ = nullptr, *menuDelModule_ = nullptr, *menuSearch_ = nullptr,
+          *menuStopSearch_ = nullptr, *new_ = nullptr, *menuNewConfig_ = nullptr,
+          *openFile_ = nullptr, *menuOpenConfig_ = nullptr, *saveFile_ = nullptr,
+          *menuSaveConfig_ = nullptr, *menuReadModule_ = nullptr, *menuPropertyModule_ = nullptr,
+          *menuWriteModule_ = nullptr, *systemParametr_ = nullptr, *add_ = nullptr,
+          *property_ = nullptr, *del_ = nullptr, *about_ = nullptr, *quitMainW_ = nullptr,
+          *mIcon1_ = nullptr, *mReport1_ = nullptr;
 
   QtPrompt* prompt_ = nullptr;  // a child object of the window
+  std::unique_ptr<WindowPrompt> busPrompt_;
   std::unique_ptr<QtProgress> progress_;
+  std::unique_ptr<WindowEvents> events_;
+  AbortablePort* port_ = nullptr;  // owned by portOwner_
+  std::unique_ptr<SerialPort> portOwner_;
+  std::unique_ptr<Bus> bus_;
+  std::array<QTreeWidgetItem*, kAddresses> deviceNodes_{};
+
+  std::unique_ptr<ThreadCom> threadCom_;
+  std::unique_ptr<ThreadLoad> threadLoad_;
+  std::unique_ptr<ThreadWrite> threadWrite_;
+  bool writeRunning_ = false;
+  UprElementFlags writeSaved_;
+  // Set while the GUI thread carries out work for a waiting worker.
+  int workerCall_ = 0;
+  std::atomic<bool> closing_{false};
+  FileDialogProvider fileDialogs_;
 };
 
 }  // namespace vestrel::gui
