@@ -92,16 +92,18 @@ class MainWindowCommandsTest : public QObject {
     QTest::addColumn<int>("versionIndex");
     QTest::addColumn<QString>("group");  // empty: the device node itself
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<int>("rows");  // -1: not counted here
 
     // Flag order: new device, delete device, search, stop, new, open, save, read, write,
     // settings, add, edit, delete element.
-    QTest::newRow("relay module node") << 5 << 3 << 1 << "" << "1110111111000";
-    QTest::newRow("relay outputs") << 5 << 3 << 1 << "Выходы" << "1010111111010";
-    QTest::newRow("twenty-loop loops") << 2 << 1 << 1 << "Шлейфы" << "1010111111010";
-    QTest::newRow("central unit zones") << 127 << 0 << 0 << "(03) Зоны" << "1010111111111";
-    QTest::newRow("central unit devices") << 127 << 0 << 0 << "(02) Приборы" << "1010111111111";
-    QTest::newRow("central unit relays") << 127 << 0 << 0 << "(05) Реле" << "1010111111010";
-    QTest::newRow("pump cabinet timers") << 21 << 21 << 0 << "Таймера" << "1010111111010";
+    QTest::newRow("relay module node") << 5 << 3 << 1 << "" << "1110111111000" << "ListView1" << 1;
+    QTest::newRow("relay outputs") << 5 << 3 << 1 << "Выходы" << "1010111111010" << "ListViewRele" << 6;
+    QTest::newRow("twenty-loop loops") << 2 << 1 << 1 << "Шлейфы" << "1010111111010" << "ListViewShsVELA" << 20;
+    QTest::newRow("central unit zones") << 127 << 0 << 0 << "(03) Зоны" << "1010111111111" << "ListView1" << -1;
+    QTest::newRow("central unit devices") << 127 << 0 << 0 << "(02) Приборы" << "1010111111111" << "ListView1" << -1;
+    QTest::newRow("central unit relays") << 127 << 0 << 0 << "(05) Реле" << "1010111111010" << "ListView1" << -1;
+    QTest::newRow("pump cabinet timers") << 21 << 21 << 0 << "Таймера" << "1010111111010" << "ListViewTimer" << 1;
   }
 
   void loadedDeviceShowsItsGroupsAndTheElementCommands() {
@@ -110,6 +112,8 @@ class MainWindowCommandsTest : public QObject {
     QFETCH(int, versionIndex);
     QFETCH(QString, group);
     QFETCH(QString, expected);
+    QFETCH(QString, view);
+    QFETCH(int, rows);
     StartDirectory dir;
     TMainW w;
     ScriptedPrompt prompt(w);
@@ -141,6 +145,13 @@ class MainWindowCommandsTest : public QObject {
       Select(w, g);
     }
     QCOMPARE(FlagsText(Shown(w)), expected);
+    QCOMPARE(w.VisibleListView()->objectName(), view);
+    if (rows >= 0) QCOMPARE(w.VisibleListView()->topLevelItemCount(), rows);
+    // The rows of every list appear in caption order.
+    QStringList captions = RowCaptions(w.VisibleListView());
+    QStringList sorted = captions;
+    sorted.sort();
+    QCOMPARE(captions, sorted);
   }
 
   void newConfigurationTwiceAsksBeforeReplacing() {
@@ -182,6 +193,9 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(selected->text(0), QString("Состояния"));
     QCOMPARE(selected->parent(), DeviceNode(w, 4));
     QVERIFY(DeviceNode(w, 4)->isExpanded());
+    QCOMPARE(w.VisibleListView()->objectName(), QString("ListViewLogicKIMA"));
+    QCOMPARE(w.VisibleListView()->topLevelItemCount(), 4);
+    QVERIFY(w.VisibleListView()->multiSelect());
     // The group's own states: the device cannot be removed from here, its states can be edited.
     QVERIFY(!Shown(w)[U::DelModule]);
     QVERIFY(Shown(w)[U::EditElement]);
@@ -466,6 +480,25 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(w.VisibleListView()->headerItem()->text(0), QString("Name"));
     w.NewModuleClick();
     QCOMPARE(ChildCaptions(DeviceNode(w, 5)), QStringList{"Outputs"});
+
+    // A second-generation panel with one more panel: in English the loops node sorts before
+    // the panel nodes, and a summary row still opens the panel it names.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(Declare(w, 8, 5, 0, 1));
+    Select(w, DeviceNode(w, 8));
+    w.NewModuleClick();
+    QCOMPARE(ChildCaptions(DeviceNode(w, 8)), (QStringList{"Loops", "Panel No.0", "Panel No.1"}));
+    ElementListView* list = w.VisibleListView();
+    QCOMPARE(RowCaptions(list), (QStringList{"Loops", "Panel No.0", "Panel No.1"}));
+    const QRect rect = list->visualItemRect(list->topLevelItem(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(Tree(w)->selectedItems().value(0)->text(0), QString("Panel No.1"));
+    QCOMPARE(w.VisibleListView()->objectName(), QString("ListViewGIRA"));
+    QCOMPARE(w.VisibleListView()->topLevelItemCount(), 60);
+    Select(w, test::GroupNode(w, 8, "Panel No.0"));
+    QCOMPARE(w.VisibleListView()->topLevelItemCount(), 4);
   }
 };
 

@@ -110,7 +110,7 @@ void ElementListView::ClearAll() {
   SetColumnTexts({});
 }
 
-QTreeWidgetItem* ElementListView::AddRow(const ElementRow& row) {
+QTreeWidgetItem* ElementListView::AddRow(const lists::ListRow& row) {
   auto* item = new QTreeWidgetItem;
   item->setText(0, QString::fromStdString(row.caption));
   const int columns = columnCount();
@@ -125,6 +125,36 @@ QTreeWidgetItem* ElementListView::AddRow(const ElementRow& row) {
   item->setData(0, kIconRole, row.icon);
   addTopLevelItem(item);
   return item;
+}
+
+void ElementListView::Show(const lists::ListContent& content) {
+  setUpdatesEnabled(false);
+  clear();
+  centred_.clear();
+  QStringList captions;
+  for (std::size_t c = 0; c < content.columns.size(); ++c) {
+    captions << QString::fromStdString(content.columns[c].caption);
+    if (content.columns[c].align == lists::Align::Centre) centred_ << static_cast<int>(c);
+  }
+  SetColumnTexts(captions);
+  // Inserting into a sorted list sorts on every row; sort once at the end instead.
+  setSortingEnabled(false);
+  for (const lists::ListRow& row : content.rows) AddRow(row);
+  setSortingEnabled(true);
+  sortByColumn(0, Qt::AscendingOrder);
+  SetMultiSelect(content.multiSelect);
+  setUpdatesEnabled(true);
+}
+
+lists::ListRow ElementListView::RowOf(const QTreeWidgetItem* item) {
+  lists::ListRow row;
+  if (!item) return row;
+  row.caption = item->text(0).toStdString();
+  row.icon = item->data(0, kIconRole).toInt();
+  row.data = item->data(0, kDataRole).toInt();
+  row.state = item->data(0, kStateRole).toInt();
+  for (int c = 1; c < item->columnCount(); ++c) row.subItems.push_back(item->text(c).toStdString());
+  return row;
 }
 
 void ElementListView::SetMultiSelect(bool on) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "lists/lists.h"
+
 namespace vestrel::gui {
 
 // What a row carries besides its texts.
@@ -18,14 +20,6 @@ enum ElementRole : int {
   kDataRole,                      // data value: a row-kind code or a group code
   kIconRole,                      // picture index, -1 without picture
   kPanelRole,                     // panel number of a panel group node, else -1
-};
-
-struct ElementRow {
-  std::string caption;
-  int icon = -1;
-  int data = 0;
-  int state = 0;
-  std::vector<std::string> subItems;
 };
 
 class ElementListView : public QTreeWidget {
@@ -44,7 +38,11 @@ class ElementListView : public QTreeWidget {
   // Removes every row and every column.
   void ClearAll();
   // Adds one row; its cells beyond the columns are dropped.
-  QTreeWidgetItem* AddRow(const ElementRow& row);
+  QTreeWidgetItem* AddRow(const lists::ListRow& row);
+  // Shows a list content of the core: its columns, rows and selection mode.
+  void Show(const lists::ListContent& content);
+  // A row as the core describes it (caption, icon, data code, state index, sub-items).
+  static lists::ListRow RowOf(const QTreeWidgetItem* item);
   // Single selection or several rows at once.
   void SetMultiSelect(bool on);
   bool multiSelect() const;

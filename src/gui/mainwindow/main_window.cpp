@@ -40,18 +40,6 @@ QString Tr(const char* key) { return QString::fromUtf8(_(key)); }
 
 constexpr int kTreeWidth = 225;
 constexpr int kTreeIndent = 35;
-constexpr int kNotReadIcon = 5;
-
-bool IsGroupCode(int code) {
-  switch (code) {
-    case kGroupLoops: case kGroupZones: case kGroupZoneGroups: case kGroupSysRelays:
-    case kGroupOutputs: case kGroupDevices: case kGroupDeviceTypes: case kGroupPasswords:
-    case kGroupPanel: case kGroupInputs: case kGroupStates: case kGroupTimers:
-      return true;
-    default:
-      return false;
-  }
-}
 
 QTreeWidgetItem* MakeNode(const std::string& caption, int icon, int state, int data, int panel) {
   auto* item = new QTreeWidgetItem;
@@ -556,42 +544,32 @@ void TMainW::AddGroupNodes(const ModuleEntry& entry) {
 
 // ---- right-hand side ----
 
+lists::ListSelection TMainW::SelectionOf(const QTreeWidgetItem* node) {
+  lists::ListSelection s;
+  if (!node) return s;
+  s.hasNode = true;
+  s.address = NodeAddress(node);
+  s.group = node->parent() ? node->data(0, kDataRole).toInt() : 0;
+  s.panel = node->parent() ? node->data(0, kPanelRole).toInt() : -1;
+  return s;
+}
+
 void TMainW::ReDrawList() {
   using U = UprElementFlags;
   Bus& bus = *bus_;
   // While a worker runs, only the GUI thread's own redraws (a click in the tree) are held back:
   // the worker owns the command states until it ends, and the window keeps them off.
   const bool held = TransferRunning() && workerCall_ == 0;
-  UprElementFlags flags = held ? GetUprElements() : bus.upr;
-  UprSelection s;
-  s.searchRunning = bus.searchRunning;
-  s.readRunning = bus.readRunning || writeRunning_;
+  const lists::ListSelection selection = SelectionOf(SelectedNode());
+  UprSelection s = lists::UprSelectionFor(bus, selection);
+  s.readRunning = s.readRunning || writeRunning_;
+  const UprElementFlags flags = ComputeUprElements(held ? GetUprElements() : bus.upr, s);
 
-  QTreeWidgetItem* node = SelectedNode();
-  if (node) {
-    const uint8_t a = NodeAddress(node);
-    const ModuleEntry& e = bus.modules[a];
-    s.hasNode = true;
-    s.configLoaded = e.ConfigLoaded != 0;
-    s.busy = e.Busy != 0;
-    s.deviceNode = node->childCount() > 0;
-    s.groupCode = node->data(0, kDataRole).toInt();
-    s.type = e.Type;
-  }
-  flags = ComputeUprElements(flags, s);
-
-  listView1_->setUpdatesEnabled(false);
-  if (!node) {
-    listView1_->ClearAll();
-    SetListView(listView1_);
-  } else if (s.configLoaded) {
-    if (s.deviceNode)
-      FillGroupSummary(node);
-    else
-      FillGroupList(node, NodeAddress(node), s.groupCode);
-  } else {
-    FillNotRead();
-  }
+  const lists::ListContent content = lists::ReDrawList(bus, selection);
+  ElementListView* view = ListView(QString::fromLatin1(lists::ViewName(content.view)));
+  if (!view) view = listView1_;
+  view->Show(content);
+  SetListView(view);
 
   if (held) {
     // Nothing that touches the bus, the table or the images while a transfer runs; the stop of
@@ -604,40 +582,6 @@ void TMainW::ReDrawList() {
     bus.upr = flags;
     SetUprElements(flags);
   }
-  listView1_->setUpdatesEnabled(true);
-}
-
-void TMainW::FillGroupSummary(QTreeWidgetItem* node) {
-  listView1_->SetMultiSelect(false);
-  listView1_->ClearAll();
-  listView1_->SetColumns({"Наименование"});
-  for (int i = 0; i < node->childCount(); ++i) {
-    const QTreeWidgetItem* child = node->child(i);
-    ElementRow row;
-    row.caption = child->text(0).toStdString();
-    row.icon = child->data(0, kIconRole).toInt();
-    row.state = child->data(0, kStateRole).toInt();
-    row.data = child->data(0, kDataRole).toInt();
-    listView1_->AddRow(row);
-  }
-  SetListView(listView1_);
-}
-
-void TMainW::FillNotRead() {
-  listView1_->ClearAll();
-  listView1_->SetColumns({"Наименование"});
-  ElementRow row;
-  row.caption = _("Прибор не прочитан");
-  row.icon = kNotReadIcon;
-  listView1_->AddRow(row);
-  listView1_->SetMultiSelect(false);
-  SetListView(listView1_);
-}
-
-void TMainW::FillGroupList(QTreeWidgetItem* node, uint8_t address, int groupCode) {
-  (void)node;
-  (void)address;
-  (void)groupCode;
 }
 
 // ---- commands ----
@@ -817,11 +761,15 @@ void TMainW::PropertyClick(ElementListView* list) {
     default:
       break;
   }
-  if (!IsGroupCode(code)) return;
   // A row of the group summary opens its group.
+  const std::optional<lists::ListSelection> target =
+      lists::SummaryRowTarget(*bus_, SelectionOf(node), ElementListView::RowOf(row));
+  if (!target) return;
   for (int i = 0; i < node->childCount(); ++i) {
     QTreeWidgetItem* child = node->child(i);
-    if (child->text(0) != row->text(0)) continue;
+    if (child->data(0, kDataRole).toInt() != target->group ||
+        child->data(0, kPanelRole).toInt() != target->panel)
+      continue;
     node->setExpanded(true);
     {
       const QSignalBlocker block(treeView1_);

@@ -20,6 +20,7 @@
 #include "app/qt_prompt.h"
 #include "app/settings.h"
 #include "bus/bus.h"
+#include "lists/lists.h"
 #include "mainwindow/file_dialogs.h"
 
 class QAction;
@@ -121,11 +122,8 @@ class TMainW : public QMainWindow {
   void ClearDeviceChildren(uint8_t address);
   void AddGroupNodes(const ModuleEntry& entry);
 
-  // The group summary of a device node, the notice of a device not read, and the element list
-  // of a group node.
-  void FillGroupSummary(QTreeWidgetItem* node);
-  void FillNotRead();
-  void FillGroupList(QTreeWidgetItem* node, uint8_t address, int groupCode);
+  // What the core's list rule needs to know about a tree node.
+  static lists::ListSelection SelectionOf(const QTreeWidgetItem* node);
 
   // Starts a worker, and what the window does when one ends.
   void StartRead(uint8_t address);
