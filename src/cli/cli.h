@@ -38,6 +38,7 @@ class CliPrompt : public Prompt {
   bool Question(const std::string& caption, const std::string& text, PromptIcon icon) override;
   int messages = 0;
   int questions = 0;
+  int refusals = 0;  // questions answered No
 
  private:
   std::string answer_;

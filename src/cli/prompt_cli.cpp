@@ -23,28 +23,43 @@ int Answer(const std::string& line) {
 }
 }  // namespace
 
+namespace {
+void Show(const std::string& caption, const std::string& text) {
+  if (caption.empty())
+    std::fprintf(stderr, "%s\n", text.c_str());
+  else
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+}  // namespace
+
 void CliPrompt::Message(const std::string& caption, const std::string& text, PromptIcon) {
   ++messages;
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  Show(caption, text);
 }
 
 bool CliPrompt::Question(const std::string& caption, const std::string& text, PromptIcon) {
   ++questions;
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  Show(caption, text);
   if (answer_ == "yes" || answer_ == "no") {
     std::fprintf(stderr, "%s\n", answer_ == "yes" ? _("-> да") : _("-> нет"));
+    if (answer_ == "no") ++refusals;
     return answer_ == "yes";
   }
   if (!::isatty(STDIN_FILENO)) {
     std::fprintf(stderr, "%s\n", _("-> нет (нет терминала для вопроса)"));
+    ++refusals;
     return false;
   }
   for (;;) {
     std::fprintf(stderr, "%s", _("Ответ (y/n): "));
     std::fflush(stderr);
     std::string line;
-    if (!std::getline(std::cin, line)) return false;
+    if (!std::getline(std::cin, line)) {
+      ++refusals;
+      return false;
+    }
     const int a = Answer(line);
+    if (a == 0) ++refusals;
     if (a >= 0) return a == 1;
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 
 #include "bus/bus.h"
 #include "cli/cli.h"
@@ -47,6 +48,55 @@ class FileSession {
   NoPort port_;
   ConsentingPrompt prompt_;
   CountingProgress progress_;
+  Bus bus_;
+};
+
+// Passes everything on to the tool's prompt, except the questions whose text the command has
+// already answered by being given (the confirmation of a write the command line asked for).
+class CommandPrompt : public Prompt {
+ public:
+  explicit CommandPrompt(Prompt& inner) : inner_(inner) {}
+  void Message(const std::string& c, const std::string& t, PromptIcon i) override { inner_.Message(c, t, i); }
+  bool Question(const std::string& c, const std::string& t, PromptIcon i) override {
+    return answered.count(t) ? true : inner_.Question(c, t, i);
+  }
+  std::set<std::string> answered;  // translated texts answered Yes
+
+ private:
+  Prompt& inner_;
+};
+
+// Progress of a transfer on stderr, only when it is a terminal.
+class CliProgress : public CountingProgress {
+ public:
+  CliProgress();
+  ~CliProgress() override;
+  void SetPosition(int p) override;
+  void Step() override;
+
+ private:
+  void Show();
+  bool terminal_ = false;
+  int shown_ = -1;
+};
+
+// A bus on the serial port of the settings.
+class BusSession {
+ public:
+  explicit BusSession(Context& ctx);
+  Bus& bus() { return bus_; }
+  CommandPrompt& prompt() { return prompt_; }
+  // Identifies the device at `address` and enters it as the search would. kOk, or the exit code
+  // of what went wrong (with its message): kPortError, kNoDevice, kFailed.
+  int Identify(uint8_t address);
+  // Opens and closes the port: kOk or kPortError (the port's message shown).
+  int CheckPort();
+
+ private:
+  SystemSettings settings_;
+  std::unique_ptr<SerialPort> port_;
+  CommandPrompt prompt_;
+  CliProgress progress_;
   Bus bus_;
 };
 

@@ -551,6 +551,25 @@ bool ConvertDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t
   return OpenDeviceFileBytes(bus, address, bytes);
 }
 
+std::vector<uint8_t> DeviceMemory(Bus& bus, uint8_t address) {
+  const ModuleEntry& e = bus.Module(address);
+  if (e.Address == 0 || !e.ConfigLoaded) return {};
+  if (e.Type == 0) return bus.central.current;
+  ImagePair* p = bus.DeviceImages(address);
+  if (!p) return {};
+  std::size_t offset = 0, size = p->current.size();
+  if (!IsCabinetType(e.Type)) {
+    const FileClassInfo& info = ClassInfo(FileClassOf(e.Type, e.Version));
+    if (info.cls == FileClass::None) return {};
+    offset = info.offset;
+    // The first-generation panel holds its area but the file-only last byte.
+    size = info.cls == FileClass::Gira100 ? kGira100DeviceSize : info.size;
+  }
+  if (offset + size > p->current.size()) return {};
+  return {p->current.begin() + static_cast<std::ptrdiff_t>(offset),
+          p->current.begin() + static_cast<std::ptrdiff_t>(offset + size)};
+}
+
 std::string ConfigJson(Bus& bus, uint8_t address) {
   std::string s = ConfigValue(bus, address).Dump();
   s.pop_back();

@@ -64,6 +64,11 @@ unsigned ConvertedType(unsigned type, unsigned toVersion);
 bool ConvertDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& bytes,
                             unsigned toVersion);
 
+// The device's own memory in its current image: the area of its firmware version (the whole
+// image of the central unit and of the cabinets), offsets counted as the device counts them
+// from the start of its area. Empty when it holds no configuration.
+std::vector<uint8_t> DeviceMemory(Bus& bus, uint8_t address);
+
 // The configuration of the device at `address` (its current image) as a JSON object whose
 // members are its fields by name; "null" when it holds no configuration.
 std::string ConfigJson(Bus& bus, uint8_t address);

@@ -1,0 +1,39 @@
+#include "bus/probe.h"
+
+#include "bus/search.h"
+#include "bus/transfer.h"
+
+namespace vestrel {
+
+Probe ProbeAddress(Bus& bus, uint8_t address) {
+  Probe p;
+  if (!bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate)) {
+    p.result = ProbeResult::PortFailed;
+    return p;
+  }
+  bus.link.activeRepeat = static_cast<uint8_t>(bus.settings.RepetSearch & 0xFF);
+  uint8_t reply[256] = {};
+  if (!bus.link.in_out_paket(address, kCmdIdentify, 255, 255, reply)) {
+    p.result = ProbeResult::GaveUp;
+  } else if (reply[0] == 0) {
+    p.result = ProbeResult::Nobody;
+  } else {
+    p.variant = reply[2];
+    p.type = reply[3];
+    p.version = reply[4];
+    p.result = AcceptIdentifyReply(reply, p.entry) ? ProbeResult::Found : ProbeResult::Unknown;
+    // The record belongs to the address that was asked.
+    if (p.result == ProbeResult::Found) p.entry.Address = address;
+  }
+  bus.link.ClosePort();
+  return p;
+}
+
+void EnterProbedDevice(Bus& bus, const Probe& probe) {
+  const uint8_t a = probe.entry.Address & 0x7F;
+  if (bus.modules[a].Address == 0) ++bus.deviceCount;
+  bus.modules[a] = probe.entry;
+  bus.events.DeviceFound(bus.modules[a]);
+}
+
+}  // namespace vestrel
