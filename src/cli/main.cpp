@@ -70,9 +70,11 @@ bool ParseNumber(const std::string& text, long lo, long hi, long& out) {
 int main(int argc, char** argv) {
   using namespace vestrel;
   using namespace vestrel::cli;
-  UseLanguage(SystemLanguageCode());
   Context ctx;
   ctx.options.settings = LoadSettingsFile(SettingsPathFromCurrentDirectory());
+  // The language of the settings file, as the configurator uses it; automatic: the environment's.
+  const uint8_t language = ctx.options.settings.LanguageIndex;
+  UseLanguage(language ? LanguageCodeForIndex(language) : SystemLanguageCode());
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
     std::string opt = argv[i];

@@ -124,6 +124,10 @@ TEST(CliBus, NothingOnTheBusOrNoPort) {
   WriteAll(dir.Path("VestrelML.ini"), {ini.begin(), ini.end()});
   EXPECT_EQ(Cli(dir, {"identify", "5"}).exitCode, 4);
   EXPECT_EQ(Commands(h, 5), std::vector<int>{13});
+  // Its language field chooses the texts over the environment's.
+  const std::string ukrainian = h.port() + " 9600 30 30 1 1 2 2|";
+  WriteAll(dir.Path("VestrelML.ini"), {ukrainian.begin(), ukrainian.end()});
+  EXPECT_NE(Cli(dir, {"identify", "5"}).err.find("Немає відповіді за адресою 5"), std::string::npos);
 }
 
 TEST(CliBus, ReadGivesTheSimulatedMemoryOfEveryDeviceType) {
