@@ -1,5 +1,7 @@
 #include "central/transfer.h"
 
+#include "app/i18n.h"
+
 #include <cstring>
 
 #include "bus/routines.h"
@@ -65,7 +67,7 @@ bool ReadCentralUnit(Bus& bus, ModuleEntry& entry) {
   if (!transferred) return FailTransfer(bus);
 
   if (!ChecksumValid(image)) {
-    bus.prompt.Message("Ошибка", "Ошибка контрольной суммы прочитанной конфигурации!",
+    bus.prompt.Message(_("Ошибка"), _("Ошибка контрольной суммы прочитанной конфигурации!"),
                        PromptIcon::Error);
     return FailTransfer(bus);
   }
