@@ -1,6 +1,6 @@
 // The rules of the fuzz target over a corpus built here from a fixed seed: sound device and
 // system files with bytes flipped, cut short, lengthened, their headers and table records
-// rewritten, and files of random bytes; then the inputs the fuzzer once stopped on.
+// rewritten, and files of random bytes; then inputs kept from runs of the fuzz target.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -168,13 +168,17 @@ TEST(FileReadersFuzz, SoundFilesPassTheRules) {
     for (const Bytes& s : seeds.device) EXPECT_EQ(fuzz::CheckDeviceFile(s.data(), s.size(), how), "") << how.kind;
 }
 
-TEST(FileReadersFuzz, InputsTheFuzzerStoppedOn) {
-  const std::filesystem::path dir = std::filesystem::path(VESTREL_SOURCE_DIR) / "tests/files/fuzz_regressions";
-  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no inputs kept";
+// Inputs kept from runs of the fuzz target (its first byte chooses the reader, as there): small
+// files refused early, files of about the sizes of real ones, and damaged system files.
+TEST(FileReadersFuzz, InputsKeptFromFuzzing) {
+  const std::filesystem::path dir = std::filesystem::path(VESTREL_SOURCE_DIR) / "tests/files/fuzz_corpus";
+  int inputs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const Bytes input = test::ReadAll(entry.path());
     EXPECT_EQ(fuzz::CheckFileReaders(input.data(), input.size()), "") << entry.path().filename();
+    ++inputs;
   }
+  EXPECT_GT(inputs, 0);
 }
 
 }  // namespace
