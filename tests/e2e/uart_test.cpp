@@ -147,6 +147,28 @@ TEST_F(UartParameters, UnansweredParametersStayUnreadAndAreWrittenAnyway) {
   EXPECT_EQ(DeviceValue(3), 72);
 }
 
+TEST_F(UartParameters, AnUnansweredWriteAsksAgainAfterEverySendOnceTheAttemptsAreUsed) {
+  // The serial-interface exchange keeps its attempt count after Yes: after the first question
+  // every further send that fails asks at once.
+  sim::Fault silent;
+  silent.kind = sim::FaultKind::Silent;
+  silent.address = kUnit;
+  silent.command = kCmdUartWrite;
+  rig.sim.sim().WithBus([&](sim::BusModel& b) { b.AddFault(silent); });
+  state.LoadDefaults();
+  rig.prompt.answers = {true, true, false};
+  EXPECT_EQ(Write(), UartResult::GaveUp);
+  ASSERT_EQ(rig.prompt.shown.size(), 3u);
+  for (const auto& s : rig.prompt.shown) {
+    EXPECT_EQ(s.caption, "Ошибка связи при приеме");
+    EXPECT_EQ(s.text, "Прибор не отвечает. Продолжать?");
+  }
+  const std::vector<Request> w = Writes();
+  EXPECT_EQ(w.size(), 4u) << "two attempts, then one send per Yes";
+  for (const Request& r : w) EXPECT_EQ(r.arg1(), 20);
+  EXPECT_FALSE(rig.port->IsOpen());
+}
+
 TEST_F(UartParameters, AReadThatGivesUpKeepsWhatAnsweredBefore) {
   sim::Fault silent;
   silent.kind = sim::FaultKind::Silent;
