@@ -136,7 +136,12 @@ TEST_F(FakeSystem, AConfiguredPortOutsideTheListIsOfferedWhenItOpens) {
   // One that does not open (held, or gone) is not offered, and a listed one is not doubled.
   EXPECT_EQ(PortsForDialog("COM3", root, probe).size(), 6u);
   EXPECT_EQ(PortsForDialog((fs::path(root) / "dev/pts/9").string(), root, probe).size(), 6u);
-  EXPECT_EQ(PortsForDialog("COM1", root, probe).size(), 6u);
+  ports = PortsForDialog("COM1", root, probe);
+  ASSERT_EQ(ports.size(), 6u);
+  // ttyS0 is offered under the settings' name, its description kept.
+  EXPECT_EQ(ports[1].name, "COM1");
+  EXPECT_EQ(PortItemText(ports[1]), "COM1 \u2014 Communications Port");
+  EXPECT_EQ(PortItemForName(ports, "COM1", root), 1);
 }
 
 TEST(SerialPortNames, DevicePathOfASettingsName) {

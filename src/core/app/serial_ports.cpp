@@ -182,7 +182,12 @@ int PortItemForName(const std::vector<SerialPortInfo>& ports, const std::string&
 std::vector<SerialPortInfo> PortsForDialog(const std::string& configured, const std::string& root,
                                            const PortProbe& probe) {
   std::vector<SerialPortInfo> ports = ListSerialPorts(root, probe);
-  if (!configured.empty() && PortItemForName(ports, configured, root) < 0) {
+  if (configured.empty()) return ports;
+  const int item = PortItemForName(ports, configured, root);
+  if (item >= 0) {
+    // The same device under the name the settings know it by ("COM1" for ttyS0): Ok keeps it.
+    ports[static_cast<std::size_t>(item)].name = configured;
+  } else {
     const std::string path = PortNameDevicePath(configured, root);
     if (probe && probe(path)) ports.push_back({configured, path, {}});
   }

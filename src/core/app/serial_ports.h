@@ -38,6 +38,8 @@ std::string PortNameDevicePath(const std::string& name, const std::string& root 
 
 // The ports of the dialog: ListSerialPorts, and the configured port too (at the end, with its
 // name as it stands) when it is none of them but can be opened now, e.g. a pseudo-terminal.
+// A listed device that the settings name otherwise ("COM1" for ttyS0) takes their name, so
+// that Ok stores the setting as it was.
 std::vector<SerialPortInfo> PortsForDialog(const std::string& configured,
                                            const std::string& root = "/",
                                            const PortProbe& probe = ProbeSerialPort);

@@ -17,11 +17,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/about_box.h"
 #include "app/gui_thread.h"
 #include "app/i18n.h"
+#include "app/tune_system_dialog.h"
 #include "app/startup.h"
 #include "bus/command_states.h"
 #include "bus/declare.h"
+#include "bus/new_module_dialog.h"
 #include "bus/nodes.h"
 #include "bus/read_write.h"
 #include "bus/search.h"
@@ -266,6 +269,9 @@ void TMainW::BuildActions() {
   on(menuWriteModule_, &TMainW::MenuWriteModuleClick);
   on(buttons_[U::EditElement], &TMainW::ToolButtonEditClick);
   on(property_, &TMainW::ToolButtonEditClick);
+  on(buttons_[U::SysParametr], &TMainW::SystemParametrClick);
+  on(systemParametr_, &TMainW::SystemParametrClick);
+  on(about_, &TMainW::AboutClick);
   on(mIcon1_, &TMainW::MIcon1Click);
   on(mReport1_, &TMainW::MReport1Click);
   connect(quitMainW_, &QAction::triggered, this, &QWidget::close);
@@ -734,7 +740,21 @@ void TMainW::NewModuleClick() {
   files::NewConfiguration(*bus_, SelectedAddress());
 }
 
-void TMainW::ToolButtonNewModuleClick() {}
+void TMainW::ToolButtonNewModuleClick() {
+  if (!newModule_) newModule_ = new TW_NewModule(*bus_, this);
+  newModule_->Open();
+}
+
+void TMainW::SystemParametrClick() {
+  if (TransferRunning()) return;
+  if (!tuneSystem_) tuneSystem_ = new TTuneSystem(settings_, *busPrompt_, this);
+  tuneSystem_->Open();
+}
+
+void TMainW::AboutClick() {
+  TAboutBox box(this);
+  box.exec();
+}
 
 void TMainW::ToolButtonDelModuleClick() {
   QTreeWidgetItem* node = SelectedNode();

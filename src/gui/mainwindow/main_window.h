@@ -36,6 +36,8 @@ class QTreeWidgetItem;
 namespace vestrel::gui {
 
 class ElementListView;
+class TTuneSystem;
+class TW_NewModule;
 class ThreadCom;
 class ThreadLoad;
 class ThreadWrite;
@@ -85,6 +87,8 @@ class TMainW : public QMainWindow {
   void NewModuleClick();          // new configuration
   void ToolButtonNewModuleClick();
   void ToolButtonDelModuleClick();
+  void SystemParametrClick();     // the settings dialog
+  void AboutClick();
   void PropertyClick(ElementListView* list);
   void ToolButtonEditClick();
   void MIcon1Click();
@@ -164,6 +168,8 @@ class TMainW : public QMainWindow {
 
   QtPrompt* prompt_ = nullptr;  // a child object of the window
   std::unique_ptr<WindowPrompt> busPrompt_;
+  TTuneSystem* tuneSystem_ = nullptr;  // created on first use, children of the window
+  TW_NewModule* newModule_ = nullptr;
   std::unique_ptr<QtProgress> progress_;
   std::unique_ptr<WindowEvents> events_;
   AbortablePort* port_ = nullptr;  // owned by portOwner_
