@@ -1,6 +1,8 @@
 // Device files: every class through new -> save -> open, the sizes and the third byte, the
 // checks and questions of opening, and a corrupted file.
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 #include "central/image.h"
 #include "devices/loop/vela.h"
@@ -29,6 +31,11 @@ struct ClassCase {
   int memoryOffset;     // offset of the own-address byte in the buffer, -1 for none
   uint8_t versionByte;  // byte 1 of the file
 };
+
+std::string CaseName(const ClassCase& c) {
+  return "Type" + std::to_string(c.type) + "_Version" + std::to_string(c.version);
+}
+void PrintTo(const ClassCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class EveryClass : public ::testing::TestWithParam<ClassCase> {};
 
@@ -87,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{4, 100, 0, 785, 0, 2, 100},
                       ClassCase{20, 100, 0, 216, -1, -1, 100},
                       ClassCase{21, 100, 0, 128, -1, -1, 100},
-                      ClassCase{22, 100, 0, 88, -1, -1, 100}));
+                      ClassCase{22, 100, 0, 88, -1, -1, 100}),
+    [](const auto& info) { return CaseName(info.param); });
 
 TEST(NewConfiguration, RelayModule101AtAddress9) {
   FileBus f;
