@@ -150,10 +150,11 @@ TEST_F(BusSearch, AStopDuringASilentWaitEndsAfterThatExchange) {
   for (int i = 0; i < 2000 && !lastFound; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
   RequestSearchStop(rig.bus);
+  const std::size_t askedBeforeStop = rig.Requests().size();
   search.join();
   const std::vector<int> polled = PolledAddresses(rig);
   ASSERT_GE(polled.size(), 10u);
-  EXPECT_LE(polled.back(), 16) << "a few silent addresses at most after the stop";
+  EXPECT_LE(polled.size(), askedBeforeStop + 1) << "only the exchange under way at the stop";
   EXPECT_EQ(rig.bus.deviceCount, 9) << "devices up to 8 kept";
   EXPECT_FALSE(rig.port->IsOpen());
   EXPECT_FALSE(rig.bus.searchRunning);
