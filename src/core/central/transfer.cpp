@@ -1,7 +1,5 @@
 #include "central/transfer.h"
 
-#include "app/i18n.h"
-
 #include <cstring>
 
 #include "bus/routines.h"
@@ -67,7 +65,8 @@ bool ReadCentralUnit(Bus& bus, ModuleEntry& entry) {
   if (!transferred) return FailTransfer(bus);
 
   if (!ChecksumValid(image)) {
-    bus.prompt.Message(_("Ошибка"), _("Ошибка контрольной суммы прочитанной конфигурации!"),
+    // The central unit's message is shown as it stands, without the catalogue.
+    bus.prompt.Message("Ошибка", "Ошибка контрольной суммы прочитанной конфигурации!",
                        PromptIcon::Error);
     return FailTransfer(bus);
   }
