@@ -1,5 +1,6 @@
 // Questions, messages and progress reach the GUI thread, also when a worker thread asks.
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -136,6 +137,26 @@ class PromptTest : public QObject {
     QCOMPARE(title, QString("Внимание"));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, 1);
+  }
+
+  void aBoxOverAStayOnTopToolWindowStaysOverIt() {
+    QWidget window;
+    window.show();
+    QtPrompt prompt(&window);
+    QDialog tool(&window, Qt::Tool | Qt::WindowStaysOnTopHint);
+    tool.show();
+    tool.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&tool));
+    QWidget* owner = nullptr;
+    bool onTop = false;
+    WhenBoxShown([&](QMessageBox* box) {
+      owner = box->parentWidget();
+      onTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
+      box->button(QMessageBox::Ok)->click();
+    });
+    prompt.Message("Внимание", "Такой адрес уже существует", PromptIcon::None);
+    QCOMPARE(owner, &tool);
+    QVERIFY(onTop);
   }
 
   void workerProgressReachesTheBarInOrder() {

@@ -1,5 +1,6 @@
 #include "app/image_list.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -753,9 +754,20 @@ struct Pictures {
   }
 };
 
+// Drawn on first use; freed with the application object, which the pixmaps must not outlive.
+Pictures* g_pictures = nullptr;
+
+void FreePictures() {
+  delete g_pictures;
+  g_pictures = nullptr;
+}
+
 const Pictures& AllPictures() {
-  static const Pictures pictures;
-  return pictures;
+  if (!g_pictures) {
+    g_pictures = new Pictures;
+    qAddPostRoutine(FreePictures);
+  }
+  return *g_pictures;
 }
 
 }  // namespace

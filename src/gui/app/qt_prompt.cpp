@@ -1,5 +1,6 @@
 #include "app/qt_prompt.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -36,10 +37,27 @@ bool QtPrompt::Question(const std::string& caption, const std::string& text, Pro
   return yes;
 }
 
+QWidget* QtPrompt::BoxOwner() const {
+  // The box belongs to the window the person works in, so that it does not open behind a
+  // stay-on-top tool window (the settings dialog, the add-device window) that asked.
+  QWidget* active = QApplication::activeModalWidget();
+  if (!active) active = QApplication::activeWindow();
+  QWidget* base = parent_.data();
+  if (!active || !active->isVisible()) return base;
+  if (!base) return active;
+  // Ours: the window itself or one of the windows it owns (isAncestorOf stops at windows).
+  for (QWidget* w = active; w; w = w->parentWidget())
+    if (w == base->window()) return active;
+  return base;
+}
+
 bool QtPrompt::Ask(const PromptRequest& request) {
   if (provider_) return provider_(request);
+  QWidget* owner = BoxOwner();
   QMessageBox box(BoxIcon(request.icon), QString::fromStdString(request.caption),
-                  QString::fromStdString(request.text), QMessageBox::NoButton, parent_.data());
+                  QString::fromStdString(request.text), QMessageBox::NoButton, owner);
+  if (owner && (owner->window()->windowFlags() & Qt::WindowStaysOnTopHint))
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
   if (!request.question) {
     box.addButton(QMessageBox::Ok);
     box.exec();

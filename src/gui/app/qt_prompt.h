@@ -37,6 +37,8 @@ class QtPrompt : public QObject, public Prompt {
 
  private:
   bool Ask(const PromptRequest& request);  // GUI thread only
+  // The window a box is modal to: the active window of ours, else the one given at creation.
+  QWidget* BoxOwner() const;
 
   QPointer<QWidget> parent_;
   AnswerProvider provider_;

@@ -152,8 +152,7 @@ void TTuneSystem::Open() {
   FromWidgets();
   OpenTuneSystem(settings_, form_);
   ToWidgets();
-  if (isVisible()) FormShow();  // shown again: the ports are looked at anew
-  show();
+  show();  // FormShow runs when the dialog appears, not when it is open already
   raise();
   activateWindow();
 }

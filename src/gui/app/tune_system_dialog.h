@@ -34,7 +34,8 @@ class TTuneSystem : public QDialog {
   TTuneSystem(SystemSettings& settings, Prompt& prompt, QWidget* parent = nullptr);
 
   // SystemParametrClick: the up-down positions and the baud rate from the settings, then shown
-  // (the port list is filled on show) and brought to the front.
+  // and brought to the front. The port list, the check box and the language are filled when
+  // the dialog appears (FormShow).
   void Open();
 
   // Where the port list looks for devices and how it tries them (tests: a folder of their own).

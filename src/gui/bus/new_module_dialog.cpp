@@ -124,7 +124,6 @@ TW_NewModule::TW_NewModule(Bus& bus, QWidget* parent)
 }
 
 void TW_NewModule::Open() {
-  if (isVisible()) FormShow();
   show();
   raise();
   activateWindow();

@@ -31,7 +31,8 @@ class TW_NewModule : public QDialog {
  public:
   explicit TW_NewModule(Bus& bus, QWidget* parent = nullptr);
 
-  // Shows the window (FormShow runs on every show) and brings it to the front.
+  // Shows the window and brings it to the front; FormShow runs when it appears, so a window
+  // that is open already keeps what it holds.
   void Open();
 
   // FormShow: the twenty-loop module at address 1, or at the first free address.
