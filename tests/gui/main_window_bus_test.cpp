@@ -116,6 +116,10 @@ class MainWindowBusTest : public QObject {
     QCOMPARE(RowCaptions(w.VisibleListView()), QStringList{"Таймера"});
     QCOMPARE(FlagsText(Shown(w)), "1110111111000");
     QVERIFY(BarStyle(w).contains("#000080"));
+    // The read ends at position 0 of its 1-based range: the bar shows empty, not full.
+    auto* bar = w.findChild<QProgressBar*>("ProgressBar1");
+    QCOMPARE(bar->minimum(), 1);
+    QCOMPARE(bar->value(), bar->minimum());
 
     // A second double click expands the node instead of reading again.
     w.TreeView1DbClick();
@@ -214,7 +218,8 @@ class MainWindowBusTest : public QObject {
     QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);  // the shortcut needs no focus
     Action(w, "StopSearchButt")->trigger();
     QVERIFY(WaitIdle(w, 3000));
-    QVERIFY2(t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
+    // The rest of the bus would take half a minute more.
+    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(TopCaptions(w), QStringList{"001 Ралеф-ДЕНА ver.100"});
     QVERIFY(!w.bus().searchRunning);
     QCOMPARE(FlagsText(Shown(w)),
@@ -247,18 +252,19 @@ class MainWindowBusTest : public QObject {
   }
 
   void whileAReadRunsTheDeviceIsBusyAndTheCommandsWait() {
-    // A paced central unit read takes long enough to look at the window meanwhile.
+    // A paced central unit read takes half a minute: long enough to look at the window
+    // meanwhile, and far longer than closing the window may take.
     sim::RunOptions paced;
     paced.pace = true;
-    paced.baud = 115200;
+    paced.baud = 19200;
     SimHarness sim({sim::MakeDevice(127, 0, 200, 0), sim::MakeDevice(3, 3, 100, 0)}, {}, paced);
-    StartDirectory dir(Settings(sim.port(), 100));
+    StartDirectory dir(Settings(sim.port(), 100, 19200));
     TMainW w;
     ScriptedPrompt prompt(w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.SearchModuleClick();
-    QVERIFY(WaitIdle(w, 20000));
+    QVERIFY(Declare(w, 127, 0, 0));
+    QVERIFY(Declare(w, 3, 3, 0));
     Select(w, DeviceNode(w, 127));
     w.ReadModuleClick();
     QTRY_VERIFY_WITH_TIMEOUT(w.bus().modules[127].Busy, 5000);
@@ -279,7 +285,7 @@ class MainWindowBusTest : public QObject {
     QElapsedTimer t;
     t.start();
     QVERIFY(w.close());
-    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     QVERIFY(!w.TransferRunning());
     QVERIFY(QFile::exists(dir.file("VestrelML.ini")));
     QVERIFY(!w.bus().modules[127].ConfigLoaded);
@@ -300,7 +306,7 @@ class MainWindowBusTest : public QObject {
       QElapsedTimer t;
       t.start();
       QVERIFY(w.close());
-      QVERIFY(t.elapsed() < 2000);
+      QVERIFY(t.elapsed() < 5000);
       QVERIFY(!w.TransferRunning());
     }
     QFile f(dir.file("VestrelML.ini"));

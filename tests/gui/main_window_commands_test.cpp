@@ -1,6 +1,7 @@
 // The main window without a bus: command states for the selections, the group summary and its
 // double click, the file commands through scripted dialogs, the list styles and the menus.
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -152,6 +153,8 @@ class MainWindowCommandsTest : public QObject {
     QStringList sorted = captions;
     sorted.sort();
     QCOMPARE(captions, sorted);
+    QVERIFY(!w.VisibleListView()->header()->sectionsClickable());
+    QVERIFY(!w.VisibleListView()->header()->isSortIndicatorShown());
   }
 
   void newConfigurationTwiceAsksBeforeReplacing() {

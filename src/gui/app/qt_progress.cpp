@@ -29,13 +29,17 @@ void QtProgress::SetRange(int minimum, int maximum) {
 void QtProgress::SetPosition(int position) {
   QProgressBar* bar = bar_.data();
   if (!bar) return;
-  RunLater(bar, [bar, position] { bar->setValue(position); });
+  // A position outside the range shows as the nearest end: position 0 of a transfer whose range
+  // starts at 1 empties the bar (the bar itself would ignore it and stay full).
+  RunLater(bar, [bar, position] { bar->setValue(std::clamp(position, bar->minimum(), bar->maximum())); });
 }
 
 void QtProgress::Step() {
   QProgressBar* bar = bar_.data();
   if (!bar) return;
-  RunLater(bar, [bar] { bar->setValue(std::max(bar->value(), bar->minimum()) + 1); });
+  RunLater(bar, [bar] {
+    bar->setValue(std::min(std::max(bar->value(), bar->minimum()) + 1, bar->maximum()));
+  });
 }
 
 }  // namespace vestrel::gui

@@ -48,10 +48,8 @@ ElementListView::ElementListView(const QString& objectName, const QStringList& c
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setItemDelegate(new GridDelegate(this));
-  setSortingEnabled(true);
-  sortByColumn(0, Qt::AscendingOrder);
   setIconSize(QSize(16, 16));
-  header()->setSectionsClickable(false);
+  SortByCaption();
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header()->setStretchLastSection(false);
@@ -101,7 +99,15 @@ void ElementListView::SetColumnTexts(const QStringList& texts) {
     const Qt::Alignment a = centred_.contains(c) ? Qt::AlignHCenter : Qt::AlignLeft;
     headerItem()->setTextAlignment(c, a | Qt::AlignVCenter);
   }
+  SortByCaption();
+}
+
+void ElementListView::SortByCaption() {
+  setSortingEnabled(true);
   sortByColumn(0, Qt::AscendingOrder);
+  // Sorting turns header clicks and the sort arrow on; the lists keep their one order.
+  header()->setSectionsClickable(false);
+  header()->setSortIndicatorShown(false);
 }
 
 void ElementListView::ClearAll() {
@@ -140,8 +146,7 @@ void ElementListView::Show(const lists::ListContent& content) {
   // Inserting into a sorted list sorts on every row; sort once at the end instead.
   setSortingEnabled(false);
   for (const lists::ListRow& row : content.rows) AddRow(row);
-  setSortingEnabled(true);
-  sortByColumn(0, Qt::AscendingOrder);
+  SortByCaption();
   SetMultiSelect(content.multiSelect);
   setUpdatesEnabled(true);
 }

@@ -68,6 +68,8 @@ class ElementListView : public QTreeWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  void SortByCaption();
+
   QListView* iconView_ = nullptr;
   QWidget* page_ = nullptr;
   QList<int> centred_;
