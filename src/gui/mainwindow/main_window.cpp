@@ -34,6 +34,7 @@
 #include "files/system_file.h"
 #include "mainwindow/bus_threads.h"
 #include "mainwindow/element_list_view.h"
+#include "mainwindow/tool_icons.h"
 #include "mainwindow/tree_icons.h"
 
 namespace vestrel::gui {
@@ -169,7 +170,7 @@ void TMainW::BuildActions() {
   QStyle* s = style();
   auto button = [&](U::Index i, const char* name, const char* hint, QStyle::StandardPixmap icon) {
     QAction* a = MakeAction(name, hint, hint);
-    a->setIcon(s->standardIcon(icon));
+    if (icon != QStyle::SP_CustomBase) a->setIcon(s->standardIcon(icon));
     buttons_[i] = a;
     return a;
   };
@@ -183,9 +184,12 @@ void TMainW::BuildActions() {
   button(U::ReadModule, "ToolButtonReadModule", "Считать данные", QStyle::SP_ArrowDown);
   button(U::WriteModule, "ToolButtonWriteModule", "Записать конфигурацию в прибор", QStyle::SP_ArrowUp);
   button(U::SysParametr, "ToolButtonSysParametr", "Настройка системы", QStyle::SP_ComputerIcon);
-  button(U::AddElement, "ToolButtonAdd", "Добавить элемент", QStyle::SP_FileDialogStart);
-  button(U::EditElement, "ToolButtonEdit", "Свойства элемента", QStyle::SP_FileDialogDetailedView);
-  button(U::DeleteElement, "ToolButtonDelete", "Удалить элемент", QStyle::SP_DialogDiscardButton);
+  button(U::AddElement, "ToolButtonAdd", "Добавить элемент", QStyle::SP_CustomBase)
+      ->setIcon(ToolIcon(ToolPicture::AddElement));
+  button(U::EditElement, "ToolButtonEdit", "Свойства элемента", QStyle::SP_CustomBase)
+      ->setIcon(ToolIcon(ToolPicture::EditElement));
+  button(U::DeleteElement, "ToolButtonDelete", "Удалить элемент", QStyle::SP_CustomBase)
+      ->setIcon(ToolIcon(ToolPicture::DeleteElement));
 
   // The tree's pop-up menu.
   menuSearch_ = MakeAction("MenuSearch", "Начать поиск приборов", "Поиск приборов",
