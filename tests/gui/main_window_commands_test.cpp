@@ -1,6 +1,11 @@
 // The main window without a bus: command states for the selections, the group summary and its
 // double click, the file commands through scripted dialogs, the list styles and the menus.
+#include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -365,6 +370,54 @@ class MainWindowCommandsTest : public QObject {
     // The states follow the new selection (or none).
     const bool selected = !Tree(w)->selectedItems().isEmpty();
     QCOMPARE(Shown(w)[U::DelModule], selected);
+  }
+
+  void addDeviceWindowFromTheToolBarWithItsChecks() {
+    StartDirectory dir;
+    TMainW w;
+    ScriptedPrompt prompt(w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Action(w, "ToolButtonNewModule")->trigger();
+    auto* window = w.findChild<QDialog*>("W_NewModule");
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+    auto* address = window->findChild<QLineEdit*>("AddressModule");
+    auto* tip = window->findChild<QComboBox*>("Tip");
+    auto* apply = window->findChild<QPushButton*>("ButtSet");
+    QVERIFY(address && tip && apply);
+    QCOMPARE(address->text(), QString("1"));
+    QCOMPARE(tip->currentText(), QString("Ралеф-ВЕЛА"));
+    apply->click();
+    QCOMPARE(TopCaptions(w), QStringList{"001 Ралеф-ВЕЛА ver.101"});
+    QCOMPARE(address->text(), QString("2"));
+    QVERIFY(prompt.asked.empty());
+
+    // Another type at 127 and a second central unit are refused with their messages.
+    auto choose = [tip](const char* name) {
+      tip->setCurrentIndex(tip->findText(QString::fromUtf8(name)));
+      emit tip->activated(tip->currentIndex());  // as the person's choice
+    };
+    choose("Ралеф-ДЕНА");
+    address->setText("127");
+    apply->click();
+    QCOMPARE(prompt.Texts(), std::vector<std::string>{"Адрес 127 допустим только для прибора Ралеф-УЛМА!"});
+    choose("Ралеф-УЛМА");
+    address->setText("60");
+    choose("Ралеф-УЛМА");
+    QCOMPARE(address->text(), QString("127"));
+    apply->click();
+    address->setText("50");
+    apply->click();
+    QVERIFY2(prompt.Asked("Нельзя иметь два гланых прибора в системе!"), prompt.asked.back().text.c_str());
+    QCOMPARE(TopCaptions(w), (QStringList{"001 Ралеф-ВЕЛА ver.101", "127 Ралеф-УЛМА ver.200"}));
+    QCOMPARE(int{w.bus().deviceCount}, 2);
+
+    // The declared device is a device not read: read, new, open on; save and write off.
+    Select(w, DeviceNode(w, 1));
+    QCOMPARE(FlagsText(Shown(w)), "1110110101000");
+    QTest::keyClick(&w, Qt::Key_Insert);  // the window is already there
+    QVERIFY(window->isVisible());
   }
 
   void listStylesSwitchForEveryList() {

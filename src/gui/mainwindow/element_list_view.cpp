@@ -7,7 +7,7 @@
 #include <QStyledItemDelegate>
 
 #include "app/i18n.h"
-#include "mainwindow/tree_icons.h"
+#include "app/image_list.h"
 
 namespace vestrel::gui {
 namespace {
@@ -125,7 +125,7 @@ QTreeWidgetItem* ElementListView::AddRow(const lists::ListRow& row) {
     item->setText(c, QString::fromStdString(row.subItems[i]));
     if (centred_.contains(c)) item->setTextAlignment(c, Qt::AlignCenter);
   }
-  item->setIcon(0, ElementIcon(row.icon));
+  item->setIcon(0, ImageList1Icon(row.icon));
   item->setData(0, kStateRole, row.state);
   item->setData(0, kDataRole, row.data);
   item->setData(0, kIconRole, row.icon);

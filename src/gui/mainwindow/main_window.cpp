@@ -19,9 +19,10 @@
 
 #include "app/about_box.h"
 #include "app/gui_thread.h"
+#include "app/image_list.h"
 #include "app/i18n.h"
-#include "app/tune_system_dialog.h"
 #include "app/startup.h"
+#include "app/tune_system_dialog.h"
 #include "bus/command_states.h"
 #include "bus/declare.h"
 #include "bus/new_module_dialog.h"
@@ -35,7 +36,6 @@
 #include "mainwindow/bus_threads.h"
 #include "mainwindow/element_list_view.h"
 #include "mainwindow/tool_icons.h"
-#include "mainwindow/tree_icons.h"
 
 namespace vestrel::gui {
 namespace {
@@ -48,7 +48,7 @@ constexpr int kTreeIndent = 35;
 QTreeWidgetItem* MakeNode(const std::string& caption, int icon, int state, int data, int panel) {
   auto* item = new QTreeWidgetItem;
   item->setText(0, QString::fromStdString(caption));
-  item->setIcon(0, ElementIcon(icon));
+  item->setIcon(0, ImageList1Icon(icon));
   item->setData(0, kIconRole, icon);
   item->setData(0, kStateRole, state);
   item->setData(0, kDataRole, data);
@@ -378,6 +378,9 @@ void TMainW::BuildViews() {
   treeView1_->setSelectionBehavior(QAbstractItemView::SelectRows);
   treeView1_->setExpandsOnDoubleClick(false);
   treeView1_->setIconSize(QSize(24, 24));
+  // Captions are never cut short: a long one gives the tree a horizontal scroll bar.
+  treeView1_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  treeView1_->header()->setStretchLastSection(false);
   treeView1_->setSortingEnabled(true);
   treeView1_->sortByColumn(0, Qt::AscendingOrder);
   treeView1_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -609,6 +612,8 @@ void TMainW::SearchModuleClick() {
     return;
   }
   if (!BeginSearchCommand(*bus_)) return;
+  // The search rebuilds the module table on its thread: no device is declared meanwhile.
+  if (newModule_) newModule_->hide();
   threadCom_ = std::make_unique<ThreadCom>(*bus_);
   connect(threadCom_.get(), &QThread::finished, this, &TMainW::WorkerFinished);
   threadCom_->start();
@@ -745,11 +750,18 @@ void TMainW::NewModuleClick() {
 }
 
 void TMainW::ToolButtonNewModuleClick() {
+  if (TransferRunning()) return;
   if (!newModule_) newModule_ = new TW_NewModule(*bus_, this);
   newModule_->Open();
 }
 
+void TMainW::ToolButtonDelModuleClick() {
+  if (TransferRunning()) return;
+  RemoveSelectedDevice(*bus_, SelectedAddress(), treeView1_);
+}
+
 void TMainW::SystemParametrClick() {
+  // The settings are the link's while a transfer runs.
   if (TransferRunning()) return;
   if (!tuneSystem_) tuneSystem_ = new TTuneSystem(settings_, *busPrompt_, this);
   tuneSystem_->Open();
@@ -758,13 +770,6 @@ void TMainW::SystemParametrClick() {
 void TMainW::AboutClick() {
   TAboutBox box(this);
   box.exec();
-}
-
-void TMainW::ToolButtonDelModuleClick() {
-  QTreeWidgetItem* node = SelectedNode();
-  if (!node || TransferRunning()) return;
-  if (!RemoveDevice(*bus_, NodeAddress(node))) return;
-  if (SelectedNode()) treeView1_->setFocus();
 }
 
 void TMainW::PropertyClick(ElementListView* list) {

@@ -36,6 +36,7 @@ class QTreeWidgetItem;
 namespace vestrel::gui {
 
 class ElementListView;
+class TAboutBox;
 class TTuneSystem;
 class TW_NewModule;
 class ThreadCom;
@@ -88,7 +89,7 @@ class TMainW : public QMainWindow {
   void ToolButtonNewModuleClick();
   void ToolButtonDelModuleClick();
   void SystemParametrClick();     // the settings dialog
-  void AboutClick();
+  void AboutClick();              // the about box
   void PropertyClick(ElementListView* list);
   void ToolButtonEditClick();
   void MIcon1Click();
