@@ -204,6 +204,9 @@ Answer BusModel::Serve(const std::vector<uint8_t>& f, int& command) {
         }
         Device moved = *d;
         moved.address = a1;
+        // A device that keeps its own address in its memory keeps the new one there.
+        PlaceOwnAddress(moved);
+        PlacePanelAddress(moved);
         devices_.erase(address);
         devices_[a1] = moved;
         reply(a1, {0, kAddress, a1, a2});

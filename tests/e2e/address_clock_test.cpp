@@ -61,8 +61,12 @@ TEST_F(AddressChangeTest, TheDeviceMovesWithItsRecordImageAndNode) {
   EXPECT_TRUE(rig.bus.fullWrite[9]) << "the write still owed goes with the device";
   EXPECT_FALSE(rig.bus.fullWrite[5]);
   EXPECT_FALSE(rig.port->IsOpen());
-  EXPECT_FALSE(rig.Memory(9).empty());
   EXPECT_TRUE(rig.Memory(5).empty());
+  // The device keeps its new address in its own memory, under a valid checksum.
+  const std::vector<uint8_t> device = rig.Memory(9);
+  ASSERT_EQ(device.size(), 220u);
+  EXPECT_EQ(device[2], 9);
+  EXPECT_EQ(device[218] | (device[219] << 8), ImageCrc16(device.data(), 218));
 
   // The image keeps working at the new address: a write stamps the new own address.
   rig.bus.fullWrite[9] = false;

@@ -120,6 +120,32 @@ TEST(BusModel, AddressChangeAnswersFromTheNewAddress) {
   }
 }
 
+TEST(BusModel, ADeviceKeepsItsNewAddressInItsOwnMemory) {
+  // The devices that carry their own bus address in memory, and where it and the checksum over
+  // the bytes before it stand.
+  struct Case {
+    uint8_t type, version;
+    std::size_t addressAt, checksumAt;
+  };
+  const Case cases[] = {{1, 101, 2, 218}, {2, 104, 2, 760}, {3, 101, 2, 16}, {4, 100, 2, 783}, {5, 200, 2, 1246}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.type} * 1000 + c.version);
+    BusModel bus;
+    ASSERT_TRUE(bus.Add(MakeDevice(5, c.type, c.version, 1)));
+    const std::vector<uint8_t> before = bus.Find(5)->memory;
+    ASSERT_EQ(before[c.addressAt], 5);
+    ASSERT_TRUE(WellFormed(bus.Handle(Req(5, {0, 15, 40, 40})).bytes));
+    const std::vector<uint8_t>& after = bus.Find(40)->memory;
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[c.addressAt], 40);
+    EXPECT_EQ(after[c.checksumAt] | (after[c.checksumAt + 1] << 8), ImageCrc16(after.data(), c.checksumAt));
+    for (std::size_t i = 0; i < c.checksumAt; ++i) {
+      if (i == c.addressAt) continue;
+      ASSERT_EQ(after[i], before[i]) << "offset " << i;
+    }
+  }
+}
+
 TEST(BusModel, SilentOnWhatADeviceWouldNotAnswer) {
   BusModel bus = TestBus();
   auto badChecksum = Req(22, {0, 13, 255, 255});
