@@ -138,6 +138,8 @@ TEST_P(DeviceTransfer, ReadGivesTheDeviceMemoryInTheDevicesOrder) {
   // Progress: navy, one step per piece, back to 0 at the end; the group nodes are there.
   EXPECT_EQ(rig.progress.blue, 128);
   EXPECT_EQ(rig.progress.red, 0);
+  EXPECT_EQ(rig.progress.minimum, 1);
+  EXPECT_EQ(rig.progress.maximum, k.readProgressMax);
   EXPECT_EQ(rig.progress.steps, static_cast<int>(TransferUnits(k).size()));
   EXPECT_EQ(rig.progress.position, 0);
   EXPECT_EQ(rig.events.groups[address], DeviceGroups(entry).size());
@@ -191,6 +193,8 @@ TEST_P(DeviceTransfer, WriteSendsWhatChangedOrEverythingWhenItMust) {
     for (const auto& [offset, count] : TransferUnits(k))
       for (int i = 0; i < count; ++i) ASSERT_EQ(memory[offset + i], after[offset + i]) << "offset " << offset + i;
     EXPECT_EQ(rig.progress.red, 255);
+    EXPECT_EQ(rig.progress.minimum, 1);
+    EXPECT_EQ(rig.progress.maximum, k.writeProgressMax);
     EXPECT_EQ(rig.progress.position, 0);
     EXPECT_FALSE(rig.bus.fullWrite[address]);
     EXPECT_FALSE(rig.port->IsOpen());

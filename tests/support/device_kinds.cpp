@@ -10,20 +10,20 @@ const std::vector<DeviceKind>& AllDeviceKinds() {
   // The buffer layouts and memory maps as the device descriptions give them; the edited byte
   // is one that no routine stamps.
   static const std::vector<DeviceKind> kinds = {
-      {"CentralUnit", 0, 200, 0, 0, 65536, Moves::Blocks, 0, 0xFFFE, -1, 0x0010},
-      {"TwentyLoop100", 1, 100, 0, 0, 214, Moves::Bytes, 1, -1, -1, 25},
-      {"TwentyLoop101", 1, 101, 0, 214, 220, Moves::Bytes, 1, 218, 2, 25},
-      {"Panel100NoExtension", 2, 100, 0, 0, 631, Moves::PanelBytes, 0, -1, -1, 10},
-      {"Panel100TwoExtensions", 2, 102, 0, 0, 631, Moves::PanelBytes, 0, -1, -1, 300},
-      {"Panel100ThreeExtensions", 2, 103, 0, 0, 631, Moves::PanelBytes, 0, -1, -1, 600},
-      {"Panel104", 2, 104, 2, 632, 762, Moves::Blocks, 0, 760, 2, 755},
-      {"Relay100", 3, 100, 0, 0, 12, Moves::Bytes, 0, -1, -1, 7},
-      {"Relay101", 3, 101, 0, 12, 18, Moves::Bytes, 0, 16, 2, 9},
-      {"FourLine", 4, 100, 0, 0, 785, Moves::Blocks, 0, 783, 2, 200},
-      {"SecondGenerationPanel", 5, 200, 3, 1394, 1248, Moves::Blocks, 0, 1246, 2, 700},
-      {"VentilationCabinet", 20, 100, 0, 0, 214, Moves::Bytes, 1, -1, -1, 100},
-      {"PumpCabinet", 21, 100, 0, 0, 126, Moves::Bytes, 1, -1, -1, 125},
-      {"ValveCabinet", 22, 100, 0, 0, 86, Moves::Bytes, 1, -1, -1, 0},
+      {"CentralUnit", 0, 200, 0, 0, 65536, Moves::Blocks, 0, 0xFFFE, -1, 0x0010, 1023, 1023},
+      {"TwentyLoop100", 1, 100, 0, 0, 214, Moves::Bytes, 1, -1, -1, 25, 214, 214},
+      {"TwentyLoop101", 1, 101, 0, 214, 220, Moves::Bytes, 1, 218, 2, 25, 220, 221},
+      {"Panel100NoExtension", 2, 100, 0, 0, 631, Moves::PanelBytes, 0, -1, -1, 10, 151, 151},
+      {"Panel100TwoExtensions", 2, 102, 0, 0, 631, Moves::PanelBytes, 0, -1, -1, 300, 471, 471},
+      {"Panel100ThreeExtensions", 2, 103, 0, 0, 631, Moves::PanelBytes, 0, -1, -1, 600, 631, 631},
+      {"Panel104", 2, 104, 2, 632, 762, Moves::Blocks, 0, 760, 2, 755, 48, 79},
+      {"Relay100", 3, 100, 0, 0, 12, Moves::Bytes, 0, -1, -1, 7, 12, 12},
+      {"Relay101", 3, 101, 0, 12, 18, Moves::Bytes, 0, 16, 2, 9, 18, 18},
+      {"FourLine", 4, 100, 0, 0, 785, Moves::Blocks, 0, 783, 2, 200, 50, 101},
+      {"SecondGenerationPanel", 5, 200, 3, 1394, 1248, Moves::Blocks, 0, 1246, 2, 700, 79, 110},
+      {"VentilationCabinet", 20, 100, 0, 0, 214, Moves::Bytes, 1, -1, -1, 100, 214, 214},
+      {"PumpCabinet", 21, 100, 0, 0, 126, Moves::Bytes, 1, -1, -1, 125, 126, 126},
+      {"ValveCabinet", 22, 100, 0, 0, 86, Moves::Bytes, 1, -1, -1, 0, 86, 86},
   };
   return kinds;
 }

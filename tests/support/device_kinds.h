@@ -27,6 +27,8 @@ struct DeviceKind {
   int checksumAt;     // memory offset of the CRC over the bytes before it, -1 without
   int ownAddressAt;   // memory offset of the device's own address, -1 without
   std::size_t editAt; // a memory byte that a person may change and that a write sends
+  int readProgressMax;   // the progress bar runs from 1 to this while reading
+  int writeProgressMax;  // and from 1 to this while writing
 };
 
 const std::vector<DeviceKind>& AllDeviceKinds();
