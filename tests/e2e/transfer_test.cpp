@@ -313,6 +313,64 @@ std::vector<DeviceKind> CheckedKinds() {
 INSTANTIATE_TEST_SUITE_P(CheckedDevices, ChecksumAfterRead, ::testing::ValuesIn(CheckedKinds()),
                          [](const auto& info) { return KindName(info.param); });
 
+// A block device that answers a block without its acknowledgement ("D" for a read, "B" for a
+// write) has not moved that block: a read goes on and finds the block missing by the checksum,
+// a write stops there and fails, keeping the reference copy and the full-write flag.
+class BlockRefusal : public ::testing::TestWithParam<DeviceKind> {};
+
+TEST_P(BlockRefusal, AnUnacknowledgedBlockIsNotTakenAsMoved) {
+  const DeviceKind& k = GetParam();
+  const uint8_t address = AddressOf(k);
+  auto refuse = [&](uint8_t command, int first) {
+    sim::Fault f;
+    f.kind = sim::FaultKind::Refuse;
+    f.address = address;
+    f.command = command;
+    f.first = first;
+    return f;
+  };
+  const std::vector<uint8_t> memory = PatternMemory(k, address, true);
+  {
+    BusRig rig({DeviceWithMemory(address, k.type, k.version, k.variant, memory)},
+               {refuse(kCmdBlockRead, 1)});
+    ModuleEntry& entry = rig.Enter(address);
+    EXPECT_FALSE(rig.Read(address));
+    EXPECT_EQ(rig.Shown(), std::vector<std::string>{"Ошибка контрольной суммы прочитанной конфигурации!"});
+    EXPECT_EQ(rig.Requests().size(), TransferUnits(k).size() + 1) << "the read goes on, without retries";
+    EXPECT_FALSE(entry.ConfigLoaded);
+    EXPECT_EQ(rig.events.groups.count(address), 0u);
+  }
+
+  BusRig rig({DeviceWithMemory(address, k.type, k.version, k.variant, memory)});
+  ModuleEntry& entry = rig.Enter(address);
+  ASSERT_TRUE(rig.Read(address));
+  const std::vector<uint8_t> read = ImageArea(rig.bus, k, address, true);
+  ImageByte(rig.bus, k, address, k.editAt) ^= 0x5A;
+  rig.sim.sim().WithBus([&](sim::BusModel& b) { b.AddFault(refuse(kCmdBlockWrite, 0)); });
+  rig.bus.fullWrite[address] = true;
+  rig.ClearTrace();
+  rig.prompt.Clear();
+  EXPECT_FALSE(rig.Write(address));
+  EXPECT_EQ(rig.Shown(), std::vector<std::string>({"Записать изменения в прибор?", "Ошибка записи изменений."}));
+  const std::vector<Request> requests = rig.Requests();
+  ASSERT_EQ(requests.size(), 2u) << "identify and the first block, no retry, no end of write";
+  EXPECT_EQ(requests[1].command(), kCmdBlockWrite);
+  EXPECT_EQ(ImageArea(rig.bus, k, address, true), read) << "the reference copy stays as read";
+  EXPECT_TRUE(rig.bus.fullWrite[address]);
+  EXPECT_TRUE(entry.ConfigLoaded);
+  EXPECT_EQ(rig.progress.position, 0);
+}
+
+std::vector<DeviceKind> BlockKinds() {
+  std::vector<DeviceKind> out;
+  for (const DeviceKind& k : AllDeviceKinds())
+    if (k.moves == Moves::Blocks) out.push_back(k);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockDevices, BlockRefusal, ::testing::ValuesIn(BlockKinds()),
+                         [](const auto& info) { return KindName(info.param); });
+
 TEST(DeviceTransfer, NothingAnsweringTheIdentifyIsNoConnection) {
   BusRig rig({sim::MakeDevice(20, 20, 100, 0)});
   ModuleEntry& entry = rig.Enter(20);
