@@ -292,6 +292,7 @@ class NewModuleTest : public QObject {
   void removingAsksAndTakesTheDeviceAway() {
     World w;
     w.tree.show();
+    w.tree.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.tree));
     TW_NewModule d(w.bus, &w.tree);
     d.Open();
