@@ -445,6 +445,27 @@ class MainWindowCommandsTest : public QObject {
     QVERIFY(w.VisibleListView()->isVisible());
   }
 
+  void treeWidensToShowItsCaptions() {
+    StartDirectory dir;
+    TMainW w;
+    w.resize(1200, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTreeWidget* tree = Tree(w);
+    QCOMPARE(tree->width(), 225);
+    for (uint8_t a : {3, 4, 8}) QVERIFY(Declare(w, a, a == 8 ? 5 : 2, 0, 1));
+    QTRY_VERIFY(tree->width() > 225);
+    // Every caption fits; the tree takes at most a third of the window.
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      QVERIFY(tree->visualItemRect(tree->topLevelItem(i)).right() <= tree->viewport()->width());
+    QVERIFY(tree->width() <= 1200 / 3);
+    // It never narrows by itself.
+    const int wide = tree->width();
+    QVERIFY(Declare(w, 9, 3, 0));
+    QTest::qWait(20);
+    QCOMPARE(tree->width(), wide);
+  }
+
   void listsFollowTheWindowSize() {
     StartDirectory dir;
     TMainW w;

@@ -1,6 +1,7 @@
 #include "mainwindow/main_window.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/about_box.h"
@@ -499,6 +501,26 @@ void TMainW::AddDeviceNode(const ModuleEntry& entry) {
       MakeNode(DeviceCaption(entry), CatalogueRow(entry.Type).TreeIcon, static_cast<int>(a), 0, -1);
   treeView1_->addTopLevelItem(node);
   deviceNodes_[a] = node;
+  // One fit after a burst of new nodes (a search, a system file).
+  if (!treeFitPending_) {
+    treeFitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      treeFitPending_ = false;
+      FitTreeWidth();
+    });
+  }
+}
+
+void TMainW::FitTreeWidth() {
+  const QList<int> sizes = splitter_->sizes();
+  if (sizes.size() != 2) return;
+  const int total = sizes[0] + sizes[1];
+  treeView1_->resizeColumnToContents(0);
+  int needed = treeView1_->header()->sectionSize(0) + 2 * treeView1_->frameWidth() + 4;
+  if (treeView1_->verticalScrollBar()->isVisible()) needed += treeView1_->verticalScrollBar()->width();
+  const int width = std::min(needed, total / 3);
+  if (width <= sizes[0]) return;
+  splitter_->setSizes({width, total - width});
 }
 
 void TMainW::ClearTree() {

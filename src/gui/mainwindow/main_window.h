@@ -95,6 +95,9 @@ class TMainW : public QMainWindow {
   void MIcon1Click();
   void MReport1Click();
   void FormResize();
+  // Widens the tree so that its captions show whole, up to a third of the window; it never
+  // narrows it (the splitter is the person's).
+  void FitTreeWidth();
 
  protected:
   // Stops a running transfer (answering its questions No), then writes the settings file.
@@ -186,6 +189,7 @@ class TMainW : public QMainWindow {
   // Set while the GUI thread carries out work for a waiting worker.
   int workerCall_ = 0;
   std::atomic<bool> closing_{false};
+  bool treeFitPending_ = false;
   FileDialogProvider fileDialogs_;
 };
 
