@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "bus/nodes.h"
@@ -370,6 +371,43 @@ std::vector<DeviceKind> BlockKinds() {
 
 INSTANTIATE_TEST_SUITE_P(BlockDevices, BlockRefusal, ::testing::ValuesIn(BlockKinds()),
                          [](const auto& info) { return KindName(info.param); });
+
+// A 1.04 or second-generation panel is given three seconds, in thirty steps of the bar, to store
+// what it was sent before the end of write; the other devices are not.
+TEST(DeviceTransfer, ThePanelsPauseBeforeTheEndOfWrite) {
+  struct Case {
+    const char* kind;
+    bool pause;
+  };
+  const Case cases[] = {
+      {"CentralUnit", false}, {"Panel100ThreeExtensions", false}, {"Panel104", true}, {"SecondGenerationPanel", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const auto& kinds = AllDeviceKinds();
+    const auto k = std::find_if(kinds.begin(), kinds.end(), [&](const DeviceKind& d) { return KindName(d) == c.kind; });
+    ASSERT_NE(k, kinds.end());
+    const uint8_t address = AddressOf(*k);
+    BusRig rig({DeviceWithMemory(address, k->type, k->version, k->variant, PatternMemory(*k, address, true))});
+    rig.Enter(address);
+    ASSERT_TRUE(rig.Read(address));
+
+    // Nothing changed: identify and the end of write are all that go out, so the time is the
+    // pause.
+    rig.progress = CountingProgress{};
+    rig.ClearTrace();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(rig.Write(address));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LE(rig.Requests().size(), 2u);
+    EXPECT_EQ(rig.progress.steps, static_cast<int>(TransferUnits(*k).size()) + (c.pause ? 30 : 0));
+    EXPECT_EQ(rig.progress.position, 0);
+    if (c.pause) {
+      EXPECT_GE(took, std::chrono::milliseconds(3000));
+    } else {
+      EXPECT_LT(took, std::chrono::milliseconds(2000));
+    }
+  }
+}
 
 TEST(DeviceTransfer, NothingAnsweringTheIdentifyIsNoConnection) {
   BusRig rig({sim::MakeDevice(20, 20, 100, 0)});
