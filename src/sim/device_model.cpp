@@ -100,6 +100,7 @@ bool LoadDeviceFile(const std::string& path, uint8_t address, Device& device, st
   // The file holds the device's own part of the memory; the rest keeps its factory content.
   if (memory.size() > device.memory.size()) device.memory.resize(memory.size());
   std::copy(memory.begin(), memory.end(), device.memory.begin());
+  if (type == 2 || type == 5) SettlePanelFileMemory(device);
   return true;
 }
 

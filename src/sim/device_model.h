@@ -53,6 +53,9 @@ void PlaceOwnAddress(Device& d);
 bool PanelFactoryMemory(uint8_t type, uint8_t version, std::vector<uint8_t>& memory);
 // A panel of the block layouts (1.04, 2.00) keeps its bus address in byte 2 under its checksum.
 void PlacePanelAddress(Device& d);
+// A panel loaded from a device file holds what the panel itself would: the 631 bytes of a 1.00
+// panel, and for the block layouts its own address in byte 2 when the area's checksum holds.
+void SettlePanelFileMemory(Device& d);
 
 // Memory index addressed by the index of a byte read or write (commands 5 and 9); -1 when the
 // index falls outside the memory. Most devices count from 1, the relay module from 0.

@@ -18,4 +18,16 @@ void PlacePanelAddress(Device& d) {
   if (block && d.memory.size() == a.size) StampGiraArea(d.memory.data(), d.memory.size(), d.address);
 }
 
+void SettlePanelFileMemory(Device& d) {
+  if (d.type == 2 && d.version >= 100 && d.version <= 103) {
+    // The file's last byte is the configurator's own; the panel holds the bytes before it.
+    if (d.memory.size() > kGira100DeviceSize) d.memory.resize(kGira100DeviceSize);
+    return;
+  }
+  // A file carries the panel count where the panel keeps its own address. A whole area with
+  // its checksum gets the address back; a spoiled one stays as it came.
+  const GiraArea a = GiraAreaOf(d.version);
+  if (d.memory.size() == a.size && GiraAreaChecksumOk(d.memory.data(), a.size)) PlacePanelAddress(d);
+}
+
 }  // namespace vestrel::sim
