@@ -153,7 +153,12 @@ TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMa
   resize(1000, 640);
 }
 
-TMainW::~TMainW() { StopWorkers(); }
+TMainW::~TMainW() {
+  StopWorkers();
+  // These windows work on the settings and the bus, which go before the window's children do.
+  delete tuneSystem_;
+  delete newModule_;
+}
 
 QAction* TMainW::MakeAction(const char* name, const char* text, const char* hint,
                             const QKeySequence& shortcut) {
