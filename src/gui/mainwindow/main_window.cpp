@@ -661,6 +661,9 @@ void TMainW::ReadModuleClick() {
 
 void TMainW::StartRead(uint8_t address) {
   QThread* search = threadCom_ && threadCom_->isRunning() ? threadCom_.get() : nullptr;
+  // A search thread that has not opened the port yet has not raised its flag either, so the
+  // read command did not ask it to stop: ask here, or the read would wait for the whole bus.
+  if (search) RequestSearchStop(*bus_);
   // The end of the stopped search gave the commands back; the read takes them again.
   auto afterSearch = [this] {
     RunAndWait(this, [this] {
