@@ -30,18 +30,7 @@ constexpr int kRelayModule101 = 8;
 
 constexpr uint8_t kAddress = 9;
 
-// Nothing in the files talks to a device.
-class NoPort : public SerialPort {
- public:
-  OpenResult Open(const std::string&, int32_t) override { return OpenResult::CannotOpen; }
-  bool SetTimeouts(const PortTimeouts&) override { return false; }
-  int Write(const uint8_t*, int) override { return -1; }
-  int Read(uint8_t*, int) override { return -1; }
-  void PurgeReceive() override {}
-  void PurgeTransmit() override {}
-  void Close() override {}
-  bool IsOpen() const override { return false; }
-};
+using NoPort = NoSerialPort;
 
 class AnsweringPrompt : public Prompt {
  public:

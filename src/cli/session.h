@@ -11,18 +11,7 @@
 
 namespace vestrel::cli {
 
-// A port that never opens.
-class NoPort : public SerialPort {
- public:
-  OpenResult Open(const std::string&, int32_t) override { return OpenResult::CannotOpen; }
-  bool SetTimeouts(const PortTimeouts&) override { return false; }
-  int Write(const uint8_t*, int) override { return -1; }
-  int Read(uint8_t*, int) override { return -1; }
-  void PurgeReceive() override {}
-  void PurgeTransmit() override {}
-  void Close() override {}
-  bool IsOpen() const override { return false; }
-};
+using NoPort = NoSerialPort;
 
 // Passes messages on to the tool's prompt and answers every question Yes: a file command works on
 // a configuration of its own making, so the questions it meets (a conversion the person asked

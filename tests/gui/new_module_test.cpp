@@ -26,18 +26,7 @@ using vestrel::gui::TW_NewModule;
 
 namespace {
 
-// Nothing here talks to a device.
-class NoPort : public SerialPort {
- public:
-  OpenResult Open(const std::string&, int32_t) override { return OpenResult::CannotOpen; }
-  bool SetTimeouts(const PortTimeouts&) override { return false; }
-  int Write(const uint8_t*, int) override { return -1; }
-  int Read(uint8_t*, int) override { return -1; }
-  void PurgeReceive() override {}
-  void PurgeTransmit() override {}
-  void Close() override {}
-  bool IsOpen() const override { return false; }
-};
+using NoPort = NoSerialPort;
 
 // The device nodes of the tree, as the main window keeps them.
 class TreeEvents : public BusEvents {

@@ -15,18 +15,7 @@
 
 namespace vestrel::test {
 
-// A port that never opens: nothing in the files talks to a device.
-class NoPort : public SerialPort {
- public:
-  OpenResult Open(const std::string&, int32_t) override { return OpenResult::CannotOpen; }
-  bool SetTimeouts(const PortTimeouts&) override { return false; }
-  int Write(const uint8_t*, int) override { return -1; }
-  int Read(uint8_t*, int) override { return -1; }
-  void PurgeReceive() override {}
-  void PurgeTransmit() override {}
-  void Close() override {}
-  bool IsOpen() const override { return false; }
-};
+using NoPort = NoSerialPort;
 
 // Questions are answered from `answers` in order; a question beyond the script is a test
 // failure (answered No). Everything shown is kept in `shown`.

@@ -87,6 +87,17 @@ bool Link::AskSend() {
   return yes;
 }
 
+bool Link::AskAboutReply(int verdict, PromptIcon noReplyIcon, const char* wrongLengthText) {
+  switch (static_cast<Verdict>(verdict)) {
+    case Verdict::Nothing:
+      return prompt_.Question(_(kReceiveCaption), _(kNoReplyText), noReplyIcon);
+    case Verdict::WrongLength:
+      return prompt_.Question(_(kDataCaption), _(wrongLengthText), PromptIcon::None);
+    default:
+      return prompt_.Question(_(kDataCaption), _(kChecksumText), PromptIcon::None);
+  }
+}
+
 bool Link::in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2, uint8_t* reply) {
   uint8_t request[7] = {address, 6, 0, command, a1, a2, 0};
   request[6] = FrameChecksum(request, 6);
@@ -110,18 +121,7 @@ bool Link::in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2
       reply[0] = 0;
       return true;
     }
-    bool yes = false;
-    switch (verdict) {
-      case Verdict::Nothing:
-        yes = prompt_.Question(_(kReceiveCaption), _(kNoReplyText), PromptIcon::Question);
-        break;
-      case Verdict::WrongLength:
-        yes = prompt_.Question(_(kDataCaption), _(kNoiseText), PromptIcon::None);
-        break;
-      default:
-        yes = prompt_.Question(_(kDataCaption), _(kChecksumText), PromptIcon::None);
-        break;
-    }
+    const bool yes = AskAboutReply(static_cast<int>(verdict), PromptIcon::Question, kNoiseText);
     Purge();
     if (!yes) return false;
     attempt = 1;
@@ -157,18 +157,7 @@ bool Link::in_out_data(uint8_t address, uint8_t command, int toRead, uint8_t* re
       ++attempt;
       continue;
     }
-    bool yes = false;
-    switch (verdict) {
-      case Verdict::Nothing:
-        yes = prompt_.Question(_(kReceiveCaption), _(kNoReplyText), PromptIcon::None);
-        break;
-      case Verdict::WrongLength:
-        yes = prompt_.Question(_(kDataCaption), _(kNoiseText), PromptIcon::None);
-        break;
-      default:
-        yes = prompt_.Question(_(kDataCaption), _(kChecksumText), PromptIcon::None);
-        break;
-    }
+    const bool yes = AskAboutReply(static_cast<int>(verdict), PromptIcon::None, kNoiseText);
     Purge();
     if (!yes) return false;
     attempt = 1;
@@ -200,19 +189,9 @@ bool Link::in_out_time(uint8_t address, uint16_t codeWord, int toRead, uint8_t* 
       ++attempt;
       continue;
     }
-    bool yes = false;
-    switch (verdict) {
-      case Verdict::Nothing:
-        yes = prompt_.Question(_(kReceiveCaption), _(kNoReplyText), PromptIcon::None);
-        if (yes) attempt = 1;
-        break;
-      case Verdict::WrongLength:
-        yes = prompt_.Question(_(kDataCaption), _(kNoiseText), PromptIcon::None);
-        break;
-      default:
-        yes = prompt_.Question(_(kDataCaption), _(kChecksumText), PromptIcon::None);
-        break;
-    }
+    const bool yes = AskAboutReply(static_cast<int>(verdict), PromptIcon::None, kNoiseText);
+    // Only the question about silence starts the attempts again.
+    if (yes && verdict == Verdict::Nothing) attempt = 1;
     Purge();
     if (!yes) return false;
   }
@@ -245,26 +224,13 @@ bool Link::in_out_uart(uint8_t address, uint8_t command, int toRead, uint8_t* re
       continue;
     }
     // The counter stays at its limit: after a Yes one more send, then the next question.
-    bool yes = false;
-    switch (verdict) {
-      case Verdict::Nothing:
-        yes = prompt_.Question(_(kReceiveCaption), _(kNoReplyText), PromptIcon::None);
-        if (yes) {
-          port_.PurgeReceive();
-        } else {
-          port_.PurgeTransmit();
-          return false;
-        }
-        break;
-      case Verdict::WrongLength:
-        yes = prompt_.Question(_(kDataCaption), _(kUartLengthText), PromptIcon::None);
-        port_.PurgeReceive();
-        break;
-      default:
-        yes = prompt_.Question(_(kDataCaption), _(kChecksumText), PromptIcon::None);
-        port_.PurgeReceive();
-        break;
+    const bool yes = AskAboutReply(static_cast<int>(verdict), PromptIcon::None, kUartLengthText);
+    // Giving up after silence discards what waits to be sent; everything else what came in.
+    if (!yes && verdict == Verdict::Nothing) {
+      port_.PurgeTransmit();
+      return false;
     }
+    port_.PurgeReceive();
     if (!yes) return false;
   }
 }

@@ -57,6 +57,8 @@ class Link {
   int Receive(uint8_t* reply, int count);
   // The question after a failed send; purges and returns the answer.
   bool AskSend();
+  // The question after the last attempt at a reply that failed (a judged verdict); its answer.
+  bool AskAboutReply(int verdict, PromptIcon noReplyIcon, const char* wrongLengthText);
 
   SerialPort& port_;
   Prompt& prompt_;

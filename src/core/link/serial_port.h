@@ -40,6 +40,19 @@ class SerialPort {
   virtual bool IsOpen() const = 0;
 };
 
+// A port that never opens: for work that touches no device (files, tests of the files).
+class NoSerialPort : public SerialPort {
+ public:
+  OpenResult Open(const std::string&, int32_t) override { return OpenResult::CannotOpen; }
+  bool SetTimeouts(const PortTimeouts&) override { return false; }
+  int Write(const uint8_t*, int) override { return -1; }
+  int Read(uint8_t*, int) override { return -1; }
+  void PurgeReceive() override {}
+  void PurgeTransmit() override {}
+  void Close() override {}
+  bool IsOpen() const override { return false; }
+};
+
 // "COMn" is /dev/ttyS{n-1}; a name starting with '/' is taken as it is; any other name is a
 // device under /dev (ttyUSB0, ttyACM0, pts/3 ...).
 std::string PortDevicePath(const std::string& name);
