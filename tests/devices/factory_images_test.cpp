@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct Factory {
   std::vector<uint8_t> (*stored)();
   long ownAddressAt;               // -1: the area keeps no address and no checksum
 };
+void PrintTo(const Factory& f, std::ostream* os) { *os << f.name; }
 
 template <std::size_t N>
 std::vector<uint8_t> Vec(const std::array<uint8_t, N>& a) {

@@ -3,6 +3,7 @@
 // and No gives up.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <tuple>
 
@@ -61,6 +62,10 @@ sim::Fault MakeFault(const FaultCase& c, const Target& t, int command, int every
   f.first = first;
   return f;
 }
+
+// Readable parameters in the test listing.
+void PrintTo(const Target& t, std::ostream* os) { *os << t.kind; }
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 using Param = std::tuple<Target, FaultCase>;
 class LineFaults : public ::testing::TestWithParam<Param> {};
