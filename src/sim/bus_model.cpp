@@ -53,9 +53,9 @@ const char* const kFaultHelp =
     "      Examples: silent:5  checksum:20:every=3  length:127:once  silent:9:cmd=5:first=2\n"
     "                refuse:1:cmd=63:arg=28-30  refuse:1:cmd=67:once  memory-checksum:1\n";
 
-bool ParseFault(const std::string& spec, Fault& fault, std::string& error) {
-  const auto parts = Split(spec, ':');
-  error = "bad fault '" + spec + "'";
+bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
+  const auto parts = Split(text, ':');
+  error = "bad fault '" + text + "'";
   if (parts.size() < 2) return false;
   Fault f;
   if (parts[0] == "silent") f.kind = FaultKind::Silent;

@@ -33,7 +33,7 @@ struct Fault {
 
 // "KIND:ADDR[:OPTION]..." with KIND silent|checksum|length|garbage, ADDR 1..127 or "all",
 // OPTION every=N | once | first=N | cmd=C (C a command code or "clock").
-bool ParseFault(const std::string& spec, Fault& fault, std::string& error);
+bool ParseFault(const std::string& text, Fault& fault, std::string& error);
 extern const char* const kFaultHelp;
 
 struct Answer {

@@ -278,7 +278,7 @@ void Simulator::Run() {
 
 const char* const kUsage =
     "usage: vestrel-sim (--port TTY | --pty LINK) [--device ADDR:TYPE:VERSION[:VARIANT]]...\n"
-    "                   [--image ADDR=FILE.dmp]... [--demo] [--baud B] [--pace] [--fault SPEC]...\n"
+    "                   [--image ADDR=FILE.dmp]... [--demo] [--baud B] [--pace] [--fault FAULT]...\n"
     "                   [--trace FILE] [--exit-on-hangup]\n"
     "\n"
     "Emulates devices of the bus on a serial line.\n"

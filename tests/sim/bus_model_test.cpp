@@ -164,7 +164,7 @@ TEST(BusModel, SilentOnWhatADeviceWouldNotAnswer) {
 
 TEST(BusModel, FaultsHitTheChosenFrames) {
   struct Case {
-    const char* spec;
+    const char* text;
     std::vector<bool> hit;  // per identify frame to address 22, then one byte read at the end
     bool readHit;
   };
@@ -178,11 +178,11 @@ TEST(BusModel, FaultsHitTheChosenFrames) {
       {"checksum:22:every=3", {false, false, true}, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.text);
     BusModel bus = TestBus();
     Fault f;
     std::string error;
-    ASSERT_TRUE(ParseFault(c.spec, f, error)) << error;
+    ASSERT_TRUE(ParseFault(c.text, f, error)) << error;
     bus.AddFault(f);
     const auto id = Req(22, {0, 13, 255, 255});
     auto hit = [&](const std::vector<uint8_t>& request) {
@@ -197,11 +197,11 @@ TEST(BusModel, FaultsHitTheChosenFrames) {
 TEST(BusModel, EachFaultKindSpoilsTheAnswerItsOwnWay) {
   const auto id = Req(22, {0, 13, 255, 255});
   const auto good = TestBus().Handle(id).bytes;
-  auto with = [&](const char* spec) {
+  auto with = [&](const char* text) {
     BusModel bus = TestBus();
     Fault f;
     std::string error;
-    EXPECT_TRUE(ParseFault(spec, f, error));
+    EXPECT_TRUE(ParseFault(text, f, error));
     bus.AddFault(f);
     return bus.Handle(id);
   };

@@ -4,6 +4,7 @@
 #include "link/link.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "app/i18n.h"
@@ -32,6 +33,18 @@ Verdict Judge(const uint8_t* reply, int count) {
   const int length = reply[1];
   if (FrameChecksum(reply, static_cast<std::size_t>(length)) != reply[length]) return Verdict::BadChecksum;
   return Verdict::Good;
+}
+
+// A request frame: address, length byte, the header bytes, n data bytes, checksum. The data
+// are cut so that the length byte (the bytes before the checksum) stays within 255.
+std::vector<uint8_t> MakeRequest(uint8_t address, std::initializer_list<uint8_t> header, const uint8_t* data, int n) {
+  n = std::clamp(n, 0, 253 - static_cast<int>(header.size()));
+  std::vector<uint8_t> frame{address, 0};
+  frame.insert(frame.end(), header);
+  if (n > 0) frame.insert(frame.end(), data, data + n);
+  frame[1] = static_cast<uint8_t>(frame.size());
+  frame.push_back(FrameChecksum(frame.data(), frame.size()));
+  return frame;
 }
 
 }  // namespace
@@ -81,10 +94,15 @@ int Link::Receive(uint8_t* reply, int count) {
   return got;
 }
 
-bool Link::AskSend() {
-  const bool yes = prompt_.Question(_(kSendCaption), _(kSendText), PromptIcon::None);
-  Purge();
-  return yes;
+bool Link::SendUntilGone(const std::vector<uint8_t>& request) {
+  const int size = static_cast<int>(request.size());
+  while (!Send(request.data(), size)) {
+    // A failed send is asked about each time; the attempts at a reply are not counted.
+    const bool yes = prompt_.Question(_(kSendCaption), _(kSendText), PromptIcon::None);
+    Purge();
+    if (!yes) return false;
+  }
+  return true;
 }
 
 bool Link::AskAboutReply(int verdict, PromptIcon noReplyIcon, const char* wrongLengthText) {
@@ -99,15 +117,11 @@ bool Link::AskAboutReply(int verdict, PromptIcon noReplyIcon, const char* wrongL
 }
 
 bool Link::in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2, uint8_t* reply) {
-  uint8_t request[7] = {address, 6, 0, command, a1, a2, 0};
-  request[6] = FrameChecksum(request, 6);
+  const std::vector<uint8_t> request = MakeRequest(address, {0, command, a1, a2}, nullptr, 0);
   const int limit = RepeatLimit();
   int attempt = 1;
   for (;;) {
-    if (!Send(request, 7)) {
-      if (!AskSend()) return false;
-      continue;
-    }
+    if (!SendUntilGone(request)) return false;
     if (reply == nullptr) return true;
     const Verdict verdict = Judge(reply, Receive(reply, 8));
     if (verdict == Verdict::Good) return true;
@@ -130,25 +144,14 @@ bool Link::in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2
 
 bool Link::in_out_data(uint8_t address, uint8_t command, int toRead, uint8_t* reply, int n, const uint8_t* data,
                        uint8_t byteArg, uint16_t wordArg) {
-  n = std::clamp(n, 0, 255 - 7);
-  std::vector<uint8_t> request(static_cast<std::size_t>(n) + 8);
-  request[0] = address;
-  request[1] = static_cast<uint8_t>(n + 7);
-  request[2] = 0;
-  request[3] = command;
-  request[4] = static_cast<uint8_t>(wordArg & 0xFF);
-  request[5] = static_cast<uint8_t>(wordArg >> 8);
-  request[6] = byteArg;
-  if (n > 0) std::copy(data, data + n, request.begin() + 7);
-  request[7 + n] = FrameChecksum(request.data(), static_cast<std::size_t>(n) + 7);
-  const int size = static_cast<int>(request.size());
+  const std::vector<uint8_t> request =
+      MakeRequest(address,
+                  {0, command, static_cast<uint8_t>(wordArg & 0xFF), static_cast<uint8_t>(wordArg >> 8), byteArg},
+                  data, n);
   const int limit = RepeatLimit();
   int attempt = 1;
   for (;;) {
-    if (!Send(request.data(), size)) {
-      if (!AskSend()) return false;
-      continue;
-    }
+    if (!SendUntilGone(request)) return false;
     if (reply == nullptr) return true;
     const Verdict verdict = Judge(reply, Receive(reply, toRead));
     if (verdict == Verdict::Good) return true;
@@ -165,22 +168,12 @@ bool Link::in_out_data(uint8_t address, uint8_t command, int toRead, uint8_t* re
 }
 
 bool Link::in_out_time(uint8_t address, uint16_t codeWord, int toRead, uint8_t* reply, int n, const uint8_t* data) {
-  n = std::clamp(n, 0, 255 - 4);
-  std::vector<uint8_t> request(static_cast<std::size_t>(n) + 5);
-  request[0] = address;
-  request[1] = static_cast<uint8_t>(n + 4);
-  request[2] = static_cast<uint8_t>(codeWord & 0xFF);
-  request[3] = static_cast<uint8_t>(codeWord >> 8);
-  if (n > 0) std::copy(data, data + n, request.begin() + 4);
-  request[4 + n] = FrameChecksum(request.data(), static_cast<std::size_t>(n) + 4);
-  const int size = static_cast<int>(request.size());
+  const std::vector<uint8_t> request =
+      MakeRequest(address, {static_cast<uint8_t>(codeWord & 0xFF), static_cast<uint8_t>(codeWord >> 8)}, data, n);
   const int limit = RepeatLimit();
   int attempt = 1;
   for (;;) {
-    if (!Send(request.data(), size)) {
-      if (!AskSend()) return false;
-      continue;
-    }
+    if (!SendUntilGone(request)) return false;
     if (reply == nullptr) return true;
     const Verdict verdict = Judge(reply, Receive(reply, toRead));
     if (verdict == Verdict::Good) return true;
@@ -199,23 +192,11 @@ bool Link::in_out_time(uint8_t address, uint16_t codeWord, int toRead, uint8_t* 
 
 bool Link::in_out_uart(uint8_t address, uint8_t command, int toRead, uint8_t* reply, int n, const uint8_t* data,
                        uint8_t argument) {
-  n = std::clamp(n, 0, 255 - 5);
-  std::vector<uint8_t> request(static_cast<std::size_t>(n) + 6);
-  request[0] = address;
-  request[1] = static_cast<uint8_t>(n + 5);
-  request[2] = 0;
-  request[3] = command;
-  request[4] = argument;
-  if (n > 0) std::copy(data, data + n, request.begin() + 5);
-  request[5 + n] = FrameChecksum(request.data(), static_cast<std::size_t>(n) + 5);
-  const int size = static_cast<int>(request.size());
+  const std::vector<uint8_t> request = MakeRequest(address, {0, command, argument}, data, n);
   const int limit = RepeatLimit();
   int attempt = 1;
   for (;;) {
-    if (!Send(request.data(), size)) {
-      if (!AskSend()) return false;
-      continue;
-    }
+    if (!SendUntilGone(request)) return false;
     if (reply == nullptr) return true;
     const Verdict verdict = Judge(reply, Receive(reply, toRead));
     if (verdict == Verdict::Good) return true;

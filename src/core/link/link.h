@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/prompt.h"
 #include "app/settings.h"
@@ -55,8 +56,9 @@ class Link {
   void Purge();  // the receive buffer, then the transmit buffer
   bool Send(const uint8_t* frame, int count);
   int Receive(uint8_t* reply, int count);
-  // The question after a failed send; purges and returns the answer.
-  bool AskSend();
+  // Sends the request, asking after every failed send whether to go on; false when the
+  // person gave up (the buffers are purged after each question).
+  bool SendUntilGone(const std::vector<uint8_t>& request);
   // The question after the last attempt at a reply that failed (a judged verdict); its answer.
   bool AskAboutReply(int verdict, PromptIcon noReplyIcon, const char* wrongLengthText);
 
