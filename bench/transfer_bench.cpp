@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,14 @@ const Kind kKinds[] = {
 };
 
 struct PacedBus {
-  PacedBus(const Kind& k, int baud) {
+  // `usbBurstMs` > 0: the replies come through an imitated USB adapter with that latency timer.
+  PacedBus(const Kind& k, int baud, int usbBurstMs = 0) {
     sim::BusModel model;
     model.Add(sim::MakeDevice(k.address, k.type, k.version, k.variant));
     sim::RunOptions options;
     options.baud = baud;
     options.pace = true;
+    options.usbBurstMs = usbBurstMs;
     simulator = std::make_unique<sim::Simulator>(std::move(model), options);
     std::string error;
     if (!simulator->OpenPty({}, error)) return;
@@ -90,8 +93,8 @@ struct PacedBus {
   bool ok = false;
 };
 
-void Transfer(benchmark::State& state, const Kind& k, int baud, bool write) {
-  PacedBus line(k, baud);
+void Transfer(benchmark::State& state, const Kind& k, int baud, bool write, int usbBurstMs = 0) {
+  PacedBus line(k, baud, usbBurstMs);
   if (!line.ok) {
     state.SkipWithError("no simulator line");
     return;
@@ -100,7 +103,7 @@ void Transfer(benchmark::State& state, const Kind& k, int baud, bool write) {
     state.SkipWithError("the read before the write failed");
     return;
   }
-  double seconds = 0, wire = 0, frames = 0;
+  double seconds = 0, wire = 0, frames = 0, repeated = 0;
   for (auto _ : state) {
     const uint64_t bytesBefore = line.LineBytes();
     line.simulator->ClearTrace();
@@ -120,7 +123,14 @@ void Transfer(benchmark::State& state, const Kind& k, int baud, bool write) {
     state.SetIterationTime(elapsed.count());
     seconds += elapsed.count();
     wire += static_cast<double>(line.LineBytes() - bytesBefore) * 10.0 / baud;
-    for (const std::string& l : line.simulator->Trace()) frames += l.rfind("rx", 0) == 0 ? 1 : 0;
+    // Every request of a transfer asks for another piece of memory: one seen before was asked
+    // again because its reply was judged broken.
+    std::set<std::string> seen;
+    for (const std::string& l : line.simulator->Trace()) {
+      if (l.rfind("rx", 0) != 0) continue;
+      ++frames;
+      if (!seen.insert(l).second) ++repeated;
+    }
   }
   const double n = static_cast<double>(state.iterations());
   const double settle = write ? k.settleMs / 1000.0 : 0.0;
@@ -128,6 +138,7 @@ void Transfer(benchmark::State& state, const Kind& k, int baud, bool write) {
   state.counters["wire_s"] = wire / n;
   state.counters["ratio"] = seconds / wire;
   state.counters["requests"] = frames / n;
+  state.counters["repeated"] = repeated / n;
   if (settle > 0) state.counters["ratio_no_wait"] = (seconds - n * settle) / wire;
 }
 
@@ -153,6 +164,20 @@ bool RegisterAll() {
             ->UseManualTime()
             ->Unit(benchmark::kSecond);
       }
+    }
+  }
+  // The central unit's read directly and through USB adapters handing over their bytes every
+  // millisecond (low-latency mode) or every 16 ms (the drivers' default latency timer).
+  for (const int baud : {9600, 38400, 115200}) {
+    for (const int burst : {0, 1, 16}) {
+      const Kind& k = kKinds[0];
+      const std::string name = "ReadUsb/" + std::string(k.name) + "/" + std::to_string(baud) + "/burst" +
+                               std::to_string(burst) + "ms";
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [&k, baud, burst](benchmark::State& s) { Transfer(s, k, baud, false, burst); })
+          ->Iterations(1)
+          ->UseManualTime()
+          ->Unit(benchmark::kSecond);
     }
   }
   return true;

@@ -127,7 +127,7 @@ bool Simulator::OpenPort(const std::string& tty, std::string& error) {
   return true;
 }
 
-Simulator::Clock::duration Simulator::ByteTime() const {
+Clock::duration Simulator::ByteTime() const {
   // Ten bits per byte: start, eight data bits, stop.
   return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(10'000'000'000LL / options_.baud));
 }
@@ -172,25 +172,69 @@ void Simulator::Stop() {
   thread_.join();
 }
 
-void Simulator::Send(const std::vector<uint8_t>& bytes, Clock::time_point notBefore) {
-  const auto bt = ByteTime();
-  const Clock::time_point start = std::max(Clock::now(), notBefore);
-  for (std::size_t i = 0; i < bytes.size();) {
-    std::size_t chunk = bytes.size() - i;
-    if (options_.pace) {
-      // A byte reaches the other end when its ten bits have crossed the line.
-      std::this_thread::sleep_until(start + bt * static_cast<long>(i + 1));
-      chunk = 1;
+std::vector<Release> ReleaseSchedule(std::size_t count, Clock::time_point start, Clock::duration byteTime, bool pace,
+                                     int burstMs) {
+  // When byte i is due at the far end of the line: after its ten bits crossed it, or at once.
+  auto due = [&](std::size_t i) { return pace ? start + byteTime * static_cast<long>(i + 1) : start; };
+  std::vector<Release> out;
+  if (burstMs <= 0) {
+    if (!pace) {
+      if (count > 0) out.push_back({start, count});
+      return out;
     }
-    const ssize_t n = write(fd_, bytes.data() + i, chunk);
+    for (std::size_t i = 0; i < count; ++i) out.push_back({due(i), i + 1});
+    return out;
+  }
+  // A USB adapter holds what the line brought and hands it over when its latency timer,
+  // started by the first byte held, runs out, or as soon as a USB packet is full.
+  const auto latency = std::chrono::milliseconds(burstMs);
+  std::size_t held = 0;
+  Clock::time_point timerEnd{};
+  for (std::size_t i = 0; i < count; ++i) {
+    const Clock::time_point at = due(i);
+    if (held > 0 && at > timerEnd) {
+      out.push_back({timerEnd, i});
+      held = 0;
+    }
+    if (held == 0) timerEnd = at + latency;
+    if (++held == kUsbPacketBytes) {
+      out.push_back({at, i + 1});
+      held = 0;
+    }
+  }
+  if (held > 0) out.push_back({timerEnd, count});
+  return out;
+}
+
+bool Simulator::WriteAll(const uint8_t* data, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = write(fd_, data + done, count - done);
     if (n > 0) {
-      i += static_cast<std::size_t>(n);
+      done += static_cast<std::size_t>(n);
       sent_ += static_cast<uint64_t>(n);
       continue;
     }
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
     pollfd p{fd_, POLLOUT, 0};
-    if (poll(&p, 1, 1000) <= 0) return;  // nobody reads: the rest is lost, as on a wire
+    if (poll(&p, 1, 1000) <= 0) return false;  // nobody reads: the rest is lost, as on a wire
+  }
+  return true;
+}
+
+void Simulator::Send(const std::vector<uint8_t>& bytes, Clock::time_point notBefore) {
+  const Clock::time_point start = std::max(Clock::now(), notBefore);
+  const std::vector<Release> releases =
+      ReleaseSchedule(bytes.size(), start, ByteTime(), options_.pace, options_.usbBurstMs);
+  std::size_t done = 0;
+  for (std::size_t k = 0; k < releases.size(); ++k) {
+    std::this_thread::sleep_until(releases[k].at);
+    // A device does not stall inside a frame: when this process woke late, everything that
+    // is already due leaves at once, so the host's delay never opens a gap inside the reply.
+    const Clock::time_point now = Clock::now();
+    while (k + 1 < releases.size() && releases[k + 1].at <= now) ++k;
+    if (!WriteAll(bytes.data() + done, releases[k].upTo - done)) return;
+    done = releases[k].upTo;
   }
 }
 
@@ -279,7 +323,7 @@ void Simulator::Run() {
 const char* const kUsage =
     "usage: vestrel-sim (--port TTY | --pty LINK) [--device ADDR:TYPE:VERSION[:VARIANT]]...\n"
     "                   [--image ADDR=FILE.dmp]... [--demo] [--baud B] [--pace] [--fault FAULT]...\n"
-    "                   [--trace FILE] [--exit-on-hangup]\n"
+    "                   [--usb-burst MS] [--trace FILE] [--exit-on-hangup]\n"
     "\n"
     "Emulates devices of the bus on a serial line.\n"
     "  --port TTY        serve an existing terminal device\n"
@@ -294,6 +338,8 @@ const char* const kUsage =
     "  --baud B          line speed (default 9600)\n"
     "  --pace            send every byte at the line speed and answer no earlier than the\n"
     "                    request would have taken on the wire\n"
+    "  --usb-burst MS    imitate a USB serial adapter: the bytes sent are held and handed over\n"
+    "                    MS milliseconds after the first one held, or at once when 62 are held\n"
     "  --trace FILE      one line per frame: rx (received) or tx (sent) and the bytes in hex\n"
     "  --exit-on-hangup  with --pty: stop when the last client closes the port (by default the\n"
     "                    simulator serves clients that open and close the port again and again)\n"
@@ -382,6 +428,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       cl.run.baud = static_cast<int>(n);
     } else if (a == "--pace") {
       cl.run.pace = true;
+    } else if (a == "--usb-burst") {
+      if (!value(v) || !Number(v, 1, 1000, n)) {
+        error = "--usb-burst needs a latency in ms (1..1000)";
+        return false;
+      }
+      cl.run.usbBurstMs = static_cast<int>(n);
     } else if (a == "--fault") {
       if (!value(v)) return false;
       Fault f;

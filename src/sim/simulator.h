@@ -19,9 +19,26 @@ namespace vestrel::sim {
 struct RunOptions {
   int baud = 9600;
   bool pace = false;         // send at the baud rate and not before the request took its time
+  int usbBurstMs = 0;        // > 0: hand the sent bytes over in bursts, as a USB adapter does
   std::string traceFile;     // empty: no trace file (the in-memory trace is kept anyway)
   bool exitOnHangup = false; // pty: stop when the last client closes the port after one opened it
 };
+
+using Clock = std::chrono::steady_clock;
+
+// A USB serial adapter's packet holds 62 bytes of data.
+constexpr std::size_t kUsbPacketBytes = 62;
+
+// One hand-over of a reply to the port: at `at`, the bytes up to `upTo` (exclusive).
+struct Release {
+  Clock::time_point at;
+  std::size_t upTo = 0;
+};
+// When the bytes of a reply of `count` bytes starting at `start` are handed over: all at once;
+// paced, each after its time on the line; through an imitated USB adapter, in bursts that its
+// latency timer (`burstMs`) or a full packet releases.
+std::vector<Release> ReleaseSchedule(std::size_t count, Clock::time_point start, Clock::duration byteTime, bool pace,
+                                     int burstMs);
 
 class Simulator {
  public:
@@ -57,9 +74,9 @@ class Simulator {
   uint64_t bytesSent() const { return sent_; }
 
  private:
-  using Clock = std::chrono::steady_clock;
   void HandleFrame(const std::vector<uint8_t>& frame, Clock::time_point firstByte);
   void Send(const std::vector<uint8_t>& bytes, Clock::time_point notBefore);
+  bool WriteAll(const uint8_t* data, std::size_t count);
   void AddTrace(const std::string& line);
   Clock::duration ByteTime() const;
 

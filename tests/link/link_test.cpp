@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,41 @@ TEST(LinkTimeouts, FollowTheBaudRate) {
   EXPECT_EQ(slow.writeConstant, 45u);
   // A nonsense baud rate from the settings file does not divide by zero.
   EXPECT_EQ(LinkTimeouts(0, 200, 200).readInterval, 0u);
+}
+
+// The interval time-out never ends a read before a USB adapter can hand over its next burst.
+TEST(ReadInterval, HasAFloorThatCoversTheAdaptersLatencyTimer) {
+  struct Case {
+    uint32_t interval;
+    std::optional<uint32_t> latency;
+    uint32_t effective;
+  } cases[] = {
+      {10, std::nullopt, 32},  // 19200 baud: five characters are 10 ms
+      {5, std::nullopt, 32},   // 38400 baud
+      {25, std::nullopt, 32},  // 9600 baud
+      {55, std::nullopt, 55},  // 1200 baud: already longer
+      {10, 1, 32},             // a low-latency adapter still gets the floor
+      {10, 16, 32},
+      {10, 40, 80},            // a longer latency timer raises the floor
+      {100, 40, 100},
+      {0, 16, 0},              // no interval time-out stays none
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EffectiveReadInterval(c.interval, ReadIntervalFloor(c.latency)), c.effective)
+        << c.interval << " ms with a latency timer of " << c.latency.value_or(0);
+}
+
+TEST(ReadInterval, TheLatencyTimerIsFoundWhereUsbSerialDriversPublishIt) {
+  test::TempDir root;
+  const std::string device = root.dir() + "/sys/class/tty/ttyUSB0/device";
+  std::filesystem::create_directories(device);
+  std::filesystem::create_directories(root.dir() + "/sys/class/tty/ttyS0");
+  std::ofstream(device + "/latency_timer") << "32\n";
+  EXPECT_EQ(PortLatencyTimerMs("/dev/ttyUSB0", root.dir()), 32u);
+  EXPECT_EQ(PortLatencyTimerMs("/dev/ttyS0", root.dir()), std::nullopt);  // not a USB adapter
+  EXPECT_EQ(PortLatencyTimerMs("/dev/pts/3", root.dir()), std::nullopt);
+  std::ofstream(device + "/latency_timer") << "many\n";
+  EXPECT_EQ(PortLatencyTimerMs("/dev/ttyUSB0", root.dir()), std::nullopt);
 }
 
 TEST(PortDevicePath, MapsTheNames) {

@@ -4,6 +4,7 @@
 #include "link/link.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -39,11 +40,13 @@ Verdict Judge(const uint8_t* reply, int count) {
 // are cut so that the length byte (the bytes before the checksum) stays within 255.
 std::vector<uint8_t> MakeRequest(uint8_t address, std::initializer_list<uint8_t> header, const uint8_t* data, int n) {
   n = std::clamp(n, 0, 253 - static_cast<int>(header.size()));
-  std::vector<uint8_t> frame{address, 0};
-  frame.insert(frame.end(), header);
-  if (n > 0) frame.insert(frame.end(), data, data + n);
-  frame[1] = static_cast<uint8_t>(frame.size());
-  frame.push_back(FrameChecksum(frame.data(), frame.size()));
+  const std::size_t length = 2 + header.size() + static_cast<std::size_t>(n);
+  std::vector<uint8_t> frame(length + 1, 0);
+  frame[0] = address;
+  frame[1] = static_cast<uint8_t>(length);
+  std::copy(header.begin(), header.end(), frame.begin() + 2);
+  if (n > 0) std::copy_n(data, n, frame.begin() + 2 + static_cast<std::ptrdiff_t>(header.size()));
+  frame[length] = FrameChecksum(frame.data(), length);
   return frame;
 }
 

@@ -1,6 +1,8 @@
 // The serial port on Linux: termios for the line settings, poll for the time-outs.
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,6 +10,9 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
 
 #include "link/serial_port.h"
 
@@ -36,6 +41,28 @@ std::string PortDevicePath(const std::string& name) {
     if (n >= 1) return "/dev/ttyS" + std::to_string(n - 1);
   }
   return "/dev/" + name;
+}
+
+uint32_t ReadIntervalFloor(std::optional<uint32_t> latencyTimerMs) {
+  const uint32_t latency = latencyTimerMs.value_or(0);
+  return std::max(kReadIntervalFloorMs, 2 * latency);
+}
+
+uint32_t EffectiveReadInterval(uint32_t interval, uint32_t floorMs) {
+  return interval == 0 ? 0 : std::max(interval, floorMs);
+}
+
+std::optional<uint32_t> PortLatencyTimerMs(const std::string& devicePath, const std::string& root) {
+  // A name under /dev/serial/by-id is a link to the device; the system knows it by its own name.
+  std::string path = devicePath;
+  char resolved[PATH_MAX];
+  if (::realpath((root + devicePath).c_str(), resolved) != nullptr) path = resolved;
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  if (name.empty()) return std::nullopt;
+  std::ifstream in(root + "/sys/class/tty/" + name + "/device/latency_timer");
+  long ms = -1;
+  if (!(in >> ms) || ms < 0 || ms > 1000) return std::nullopt;
+  return static_cast<uint32_t>(ms);
 }
 
 namespace {
@@ -101,6 +128,8 @@ class PosixSerialPort : public SerialPort {
     tio.c_cc[VTIME] = 0;
     if (const speed_t s = SpeedConstant(baud); s != 0) cfsetspeed(&tio, s);
     tcsetattr(fd_, TCSANOW, &tio);
+    AskLowLatency();
+    intervalFloor_ = ReadIntervalFloor(PortLatencyTimerMs(path));
     // A character's time on the wire, for the quiet check after a whole frame.
     charTime_ = std::chrono::microseconds(baud > 0 ? 11'000'000 / baud : 0);
     return OpenResult::Ok;
@@ -109,6 +138,7 @@ class PosixSerialPort : public SerialPort {
   bool SetTimeouts(const PortTimeouts& t) override {
     if (fd_ < 0) return false;
     timeouts_ = t;
+    timeouts_.readInterval = EffectiveReadInterval(t.readInterval, intervalFloor_);
     return true;
   }
 
@@ -180,14 +210,31 @@ class PosixSerialPort : public SerialPort {
   void Close() override {
     if (fd_ < 0) return;
     tcflush(fd_, TCIOFLUSH);
+    if (serialChanged_) ioctl(fd_, TIOCSSERIAL, &serialBefore_);
+    serialChanged_ = false;
     ::close(fd_);
     fd_ = -1;
   }
   bool IsOpen() const override { return fd_ >= 0; }
 
  private:
+  // Asks the driver to hand received bytes over at once (a USB adapter then shortens its
+  // latency timer). Best effort: a driver that refuses, or a pseudo-terminal, changes nothing.
+  // The flags are given back when the port closes.
+  void AskLowLatency() {
+    serial_struct ss{};
+    if (ioctl(fd_, TIOCGSERIAL, &ss) != 0) return;
+    if (ss.flags & ASYNC_LOW_LATENCY) return;
+    serialBefore_ = ss;
+    ss.flags |= ASYNC_LOW_LATENCY;
+    serialChanged_ = ioctl(fd_, TIOCSSERIAL, &ss) == 0;
+  }
+
   int fd_ = -1;
   PortTimeouts timeouts_;
+  uint32_t intervalFloor_ = kReadIntervalFloorMs;
+  serial_struct serialBefore_{};
+  bool serialChanged_ = false;
   Clock::duration charTime_{};
 };
 

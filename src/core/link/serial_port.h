@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vestrel {
@@ -19,6 +20,24 @@ struct PortTimeouts {
 // The time-outs the link sets for a baud rate: m = 11 * 5000 / baud (unsigned), interval 5m,
 // per byte m, constants max(setting, m) compared as signed numbers.
 PortTimeouts LinkTimeouts(int32_t baud, int32_t timeOutRead, int32_t timeOutWrite);
+
+// USB serial adapters hand received bytes to the PC in bursts: a latency timer (16 ms by
+// default for the common chips on Linux) or a full USB packet releases them. The interval
+// time-out of a read must never end it before the adapter can deliver its next burst, or a
+// sound reply that arrives in two bursts is cut and judged wrong. So the interval has a floor
+// on every port (a pseudo-terminal cannot tell whether an adapter stands behind it): twice the
+// port's latency timer, and at least twice the common 16 ms, because the burst also waits for
+// the next USB frame and for the host to wake the reader, which on a loaded machine takes
+// several milliseconds more. Reads still end as soon as the frame is whole, so a sound exchange
+// costs nothing more; only a broken reply takes a little longer to be judged.
+constexpr uint32_t kReadIntervalFloorMs = 32;
+uint32_t ReadIntervalFloor(std::optional<uint32_t> latencyTimerMs);
+// The interval a read uses: the link's interval, raised to the floor; 0 (no interval) stays 0.
+uint32_t EffectiveReadInterval(uint32_t interval, uint32_t floorMs);
+// The latency timer (ms) the system reports for the serial device at `devicePath`
+// (/sys/class/tty/<name>/device/latency_timer, as USB serial drivers publish it), looked up
+// under `root` ("" for the real system); nothing when there is none.
+std::optional<uint32_t> PortLatencyTimerMs(const std::string& devicePath, const std::string& root = {});
 
 class SerialPort {
  public:

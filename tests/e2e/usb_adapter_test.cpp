@@ -1,0 +1,81 @@
+// Through a USB serial adapter: the simulator hands its replies over in bursts, as such an
+// adapter does (its latency timer, 16 ms by default, or a full 62-byte packet releases them).
+// A 69-byte block reply of the central unit then arrives as 62 bytes and, 16 ms later, 7 more:
+// longer than five characters of quiet at 19200 or 38400 baud, so a read that ended at the
+// link's own interval time-out would cut the reply and judge it wrong.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "central/image.h"
+#include "support/bus_rig.h"
+#include "simulator.h"
+
+namespace vestrel::test {
+namespace {
+
+class ThroughUsbAdapter : public ::testing::TestWithParam<int> {};
+
+TEST_P(ThroughUsbAdapter, TheCentralUnitReadsWithOneAttemptPerExchange) {
+  sim::RunOptions options;
+  options.usbBurstMs = 16;
+  BusRig rig({sim::MakeDevice(127, 0, 200, 0)}, {}, options);
+  ASSERT_FALSE(rig.sim.port().empty());
+  rig.settings.BaudRate = GetParam();
+  rig.settings.RepetRead = 1;  // a cut reply would be asked about at once: the strict prompt fails
+  rig.Enter(127);
+  ASSERT_TRUE(rig.Read(127));
+  EXPECT_TRUE(rig.Shown().empty());
+  EXPECT_TRUE(rig.bus.Module(127).ConfigLoaded);
+  EXPECT_EQ(rig.bus.central.current, rig.Memory(127));
+  // Every request went out once: no block was asked for twice.
+  const std::vector<Request> requests = rig.Requests();
+  std::set<std::vector<uint8_t>> distinct;
+  for (const Request& r : requests) distinct.insert(r.bytes);
+  EXPECT_EQ(distinct.size(), requests.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bauds, ThroughUsbAdapter, ::testing::Values(19200, 38400),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+// When the bytes of a reply are handed over.
+TEST(ReleaseSchedule, PacedBytesAdapterBurstsAndFullPackets) {
+  using std::chrono::microseconds;
+  using std::chrono::milliseconds;
+  const sim::Clock::time_point t0{};
+  const microseconds byte(100);
+
+  // Unpaced: everything at once.
+  auto r = sim::ReleaseSchedule(69, t0, byte, false, 0);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].at, t0);
+  EXPECT_EQ(r[0].upTo, 69u);
+
+  // Paced: each byte after its time on the line.
+  r = sim::ReleaseSchedule(3, t0, byte, true, 0);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[2].at, t0 + 3 * byte);
+  EXPECT_EQ(r[2].upTo, 3u);
+
+  // Through an adapter, unpaced: a full packet at once, the rest when the latency timer runs out.
+  r = sim::ReleaseSchedule(69, t0, byte, false, 16);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].at, t0);
+  EXPECT_EQ(r[0].upTo, 62u);
+  EXPECT_EQ(r[1].at, t0 + milliseconds(16));
+  EXPECT_EQ(r[1].upTo, 69u);
+
+  // Paced through a 1 ms adapter: bursts of the bytes that came within each millisecond.
+  r = sim::ReleaseSchedule(25, t0, byte, true, 1);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].at, t0 + byte + milliseconds(1));
+  EXPECT_EQ(r[0].upTo, 11u);  // bytes due at 0.1 .. 1.1 ms
+  EXPECT_EQ(r[1].at, t0 + 12 * byte + milliseconds(1));
+  EXPECT_EQ(r[1].upTo, 22u);
+  EXPECT_EQ(r[2].at, t0 + 23 * byte + milliseconds(1));
+  EXPECT_EQ(r[2].upTo, 25u);
+}
+
+}  // namespace
+}  // namespace vestrel::test
