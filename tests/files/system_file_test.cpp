@@ -156,8 +156,6 @@ TEST(SystemFile, ABadEntryDoesNotSpoilTheDevicesAfterIt) {
        "Версия прибора не поддерживается программой!", false},
       {"record of an unknown type", [](ThreeDevices& d) { d.Record(5, 0) = 9; },
        "Неизвестный тип прибора!", false},
-      {"record without its device", [](ThreeDevices& d) { d.Record(5, 1) = 0; },
-       "Запись прибора в файле конфигурации недопустима!", false},
       {"record with another address", [](ThreeDevices& d) { d.Record(5, 1) = 200; },
        "Запись прибора в файле конфигурации недопустима!", false},
       // A record of a version without an entry form, saved as it stands: it has no entry.
@@ -186,6 +184,52 @@ TEST(SystemFile, ABadEntryDoesNotSpoilTheDevicesAfterIt) {
     }
     EXPECT_EQ(to.bus.deviceCount, 3);
   }
+}
+
+// The configurator removes a device from a system by clearing only its record's address; its
+// type, name and configuration flag stay, and the file is saved so, without an entry for it.
+TEST(SystemFile, RecordsOfRemovedDevicesAreSkippedSilently) {
+  FileBus f;
+  f.Declare(5, 3, 101);
+  f.Declare(9, 1, 100);
+  f.Declare(127, 0, 200);
+  for (uint8_t a : {5, 9, 127}) ASSERT_TRUE(NewConfiguration(f.bus, a));
+  f.bus.Module(5).Address = 0;  // removed: everything else of the record stays
+  const std::vector<uint8_t> file = SystemFileContent(f.bus);
+  ASSERT_EQ(file.size(), kTable + 2 + 214 + 2 + 65536);
+  ASSERT_EQ(file[26 * 5 + 0], 3);  // the type is still in the record
+  ASSERT_EQ(file[26 * 5 + 1], 0);
+
+  FileBus to;
+  ASSERT_TRUE(OpenSystemFileBytes(to.bus, file));
+  EXPECT_TRUE(to.prompt.shown.empty()) << to.prompt.Texts().front();
+  EXPECT_EQ(to.events.found, (std::vector<uint8_t>{9, 127}));
+  EXPECT_EQ(to.bus.Module(5).Address, 0);
+  EXPECT_EQ(to.bus.deviceCount, 2);
+  EXPECT_EQ(to.Current(9), f.Current(9));
+  EXPECT_EQ(to.Current(127), f.Current(127));
+}
+
+// An entry whose header names another version than its record is refused, and the entries
+// after it are found behind the size its own header gives.
+TEST(SystemFile, AnEntryOfAnotherVersionIsSkippedByItsOwnSize) {
+  FileBus f;
+  f.Declare(5, 3, 100);  // a relay module 1.00: a 2-byte header and 12 bytes
+  f.Declare(127, 0, 200);
+  ASSERT_TRUE(NewConfiguration(f.bus, 5));
+  ASSERT_TRUE(NewConfiguration(f.bus, 127));
+  std::vector<uint8_t> file = SystemFileContent(f.bus);
+  ASSERT_EQ(file.size(), kTable + 14 + 2 + 65536);
+  file[26 * 5 + 3] = 101;  // the record says 1.01, whose block is 18 bytes long
+
+  FileBus to;
+  ASSERT_TRUE(OpenSystemFileBytes(to.bus, file));
+  EXPECT_EQ(to.prompt.Texts(), std::vector<std::string>{"Прибор: адрес - 5, тип - Ралеф-ДЕНА\n"
+                                                        "Версия конфигурации не соответствует версии прибора!"});
+  EXPECT_FALSE(to.bus.Module(5).ConfigLoaded);
+  EXPECT_TRUE(to.bus.Module(127).ConfigLoaded);
+  EXPECT_EQ(to.Current(127), f.Current(127));
+  EXPECT_EQ(to.bus.deviceCount, 1);
 }
 
 TEST(SystemFile, ImpossibleRecordsAreReportedAndTheRestLoads) {
@@ -230,8 +274,7 @@ TEST(SystemFile, SeveralSpoiledRecordsStillFindTheEntriesBetweenThem) {
   EXPECT_EQ(to.prompt.Texts(),
             (std::vector<std::string>{
                 "Прибор: адрес - 3, тип - Ралеф-ДЕНА\nНеизвестный тип прибора!",
-                "Прибор: адрес - 7, тип - Ралеф-ДЕНА\nВерсия прибора не поддерживается программой!",
-                "Прибор: адрес - 9, тип - Ралеф-ВЕЛА\nЗапись прибора в файле конфигурации недопустима!"}));
+                "Прибор: адрес - 7, тип - Ралеф-ДЕНА\nВерсия прибора не поддерживается программой!"}));
   EXPECT_EQ(to.events.found, std::vector<uint8_t>{5});
   EXPECT_TRUE(to.bus.Module(5).ConfigLoaded);
   EXPECT_EQ(to.Current(5), d.f.Current(5));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <cstdio>
 #include <cstring>
@@ -77,26 +78,25 @@ using EntryPlan = std::array<EntrySpan, kAddresses>;
 // written as it stands (no device at its address but a configuration, or a type and version
 // without an entry form) may or may not have an entry: it was either written like that, and
 // then it has none, or spoiled afterwards, and then its entry is there, telling its own size in
-// its header. Of the choices for such records, those that make the entries fill the file
-// exactly are weighed by how well each entry matches its record (type and version bytes, a
-// block's check value and own address), and the best is taken, so that the entries after a
-// spoiled record are still found where they are. When no choice fits (a truncated file), an
-// entry is assumed where its header names the record's type.
+// its header. Likewise an entry whose header names another type or version than its record
+// may be as long as its record says or as long as its own header says. Of the choices, those
+// that make the entries fill the file exactly are weighed by how well each entry matches its
+// record (type and version bytes, a block's check value and own address), and the best is
+// taken, so that the entries after a spoiled record or entry are still found where they are.
+// When no choice fits (a truncated file), an entry is taken to be as long as its header says
+// wherever the header disagrees with the record, and a doubtful record is given an entry where
+// the header names its type.
 class EntryPlanner {
  public:
   EntryPlanner(const std::vector<uint8_t>& bytes, const std::array<ModuleEntry, kAddresses>& table)
       : bytes_(bytes), table_(table) {}
 
   EntryPlan Plan() {
-    for (unsigned a = 1; a < kAddresses; ++a) {
-      const ModuleEntry& e = table_[a];
-      if (!e.ConfigLoaded) continue;
-      if (e.Address != 0 && EntrySize(e) > 0) continue;
-      doubtful_.push_back(a);
-    }
-    if (doubtful_.size() <= kMaxSearched) {
+    std::size_t doubtful = 0;
+    for (unsigned a = 1; a < kAddresses; ++a) doubtful += IsDoubtful(a);
+    if (doubtful <= kMaxDoubtful) {
       EntryPlan plan{};
-      Search(0, kModuleTableSize, 0, plan);
+      Search(1, kModuleTableSize, 0, plan);
       if (found_) return best_;
     }
     EntryPlan plan{};
@@ -106,6 +106,8 @@ class EntryPlanner {
       if (IsDoubtful(a)) {
         const std::size_t h = HeaderSize(pos);
         size = h > 0 && bytes_[pos] == table_[a].Type ? h : 0;
+      } else if (const std::size_t own = OwnSizeIfDisagreeing(a, pos); own > 0) {
+        size = own;
       }
       plan[a] = {pos, size};
       pos += size;
@@ -114,11 +116,13 @@ class EntryPlanner {
   }
 
  private:
-  // Beyond this many doubtful records the file is not worth a search.
-  static constexpr std::size_t kMaxSearched = 12;
+  // Beyond this many doubtful records, or this many steps, the file is not worth a search.
+  static constexpr std::size_t kMaxDoubtful = 12;
+  static constexpr long kMaxSteps = 1L << 16;
 
   bool IsDoubtful(unsigned a) const {
-    return std::find(doubtful_.begin(), doubtful_.end(), a) != doubtful_.end();
+    const ModuleEntry& e = table_[a];
+    return e.ConfigLoaded && (e.Address == 0 || EntrySize(e) == 0);
   }
 
   // Size of the entry whose header is at `pos`, 0 when there is no whole header there.
@@ -135,10 +139,21 @@ class EntryPlanner {
     return e.ConfigLoaded && e.Address != 0 ? EntrySize(e) : 0;
   }
 
+  // The size the header at `pos` gives when it names another type or version than sound
+  // record `a` and another size than the record's; 0 otherwise.
+  std::size_t OwnSizeIfDisagreeing(unsigned a, std::size_t pos) const {
+    const std::size_t sound = SoundSize(a);
+    if (sound == 0 || pos + 2 > bytes_.size()) return 0;
+    const ModuleEntry& e = table_[a];
+    if (bytes_[pos] == e.Type && bytes_[pos + 1] == EntryVersionByte(e)) return 0;
+    const std::size_t own = HeaderSize(pos);
+    return own != sound ? own : 0;
+  }
+
   // How well the bytes at `pos` look like the entry of record `a`.
   int Likeness(unsigned a, std::size_t pos, std::size_t size) {
     if (size == 0 || pos + size > bytes_.size()) return 0;
-    const auto key = std::make_pair(a, pos);
+    const auto key = std::make_tuple(a, pos, size);
     if (const auto it = likeness_.find(key); it != likeness_.end()) return it->second;
     const ModuleEntry& e = table_[a];
     const uint8_t* p = bytes_.data() + pos;
@@ -154,17 +169,11 @@ class EntryPlanner {
     return score;
   }
 
-  // Lays the sound entries up to the k-th doubtful record, then tries both of its choices.
-  void Search(std::size_t k, std::size_t pos, int score, EntryPlan& plan) {
-    const unsigned from = k == 0 ? 1 : doubtful_[k - 1] + 1;
-    const unsigned to = k < doubtful_.size() ? doubtful_[k] : kAddresses;
-    for (unsigned a = from; a < to; ++a) {
-      plan[a] = {pos, SoundSize(a)};
-      score += Likeness(a, pos, plan[a].size);
-      pos += plan[a].size;
-    }
-    if (pos > bytes_.size()) return;
-    if (k == doubtful_.size()) {
+  // Lays the entry of record `a` at `pos` in each of its possible sizes and goes on with the
+  // next record; a plan that ends exactly at the end of the file is a candidate.
+  void Search(unsigned a, std::size_t pos, int score, EntryPlan& plan) {
+    if (pos > bytes_.size() || ++steps_ > kMaxSteps) return;
+    if (a == kAddresses) {
       if (pos == bytes_.size() && (!found_ || score > bestScore_)) {
         found_ = true;
         bestScore_ = score;
@@ -172,18 +181,24 @@ class EntryPlanner {
       }
       return;
     }
-    plan[to] = {pos, 0};
-    Search(k + 1, pos, score, plan);
-    const std::size_t header = HeaderSize(pos);
-    if (header == 0) return;
-    plan[to] = {pos, header};
-    Search(k + 1, pos + header, score + Likeness(to, pos, header), plan);
+    std::size_t sizes[2] = {SoundSize(a), 0};
+    if (IsDoubtful(a)) {
+      sizes[0] = 0;
+      sizes[1] = HeaderSize(pos);
+    } else {
+      sizes[1] = OwnSizeIfDisagreeing(a, pos);
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (i == 1 && sizes[1] == 0) break;
+      plan[a] = {pos, sizes[i]};
+      Search(a + 1, pos + sizes[i], score + Likeness(a, pos, sizes[i]), plan);
+    }
   }
 
   const std::vector<uint8_t>& bytes_;
   const std::array<ModuleEntry, kAddresses>& table_;
-  std::vector<unsigned> doubtful_;
-  std::map<std::pair<unsigned, std::size_t>, int> likeness_;
+  std::map<std::tuple<unsigned, std::size_t, std::size_t>, int> likeness_;
+  long steps_ = 0;
   bool found_ = false;
   int bestScore_ = 0;
   EntryPlan best_{};
@@ -217,10 +232,8 @@ class SystemLoader {
   void LoadRecord(unsigned a) {
     ModuleEntry& e = bus_.Module(a);
     if (e.Address == 0) {
-      // No device here; a record that says anything else was spoiled.
-      const auto* raw = reinterpret_cast<const uint8_t*>(&e);
-      if (std::any_of(raw, raw + sizeof e, [](uint8_t b) { return b != 0; }))
-        Report(a, _("Запись прибора в файле конфигурации недопустима!"));
+      // No device here. A device removed from a system keeps its other fields in the record
+      // (only its address is cleared), and files are saved so: nothing to report.
       Drop(a);
       return;
     }
