@@ -20,7 +20,6 @@ int Run(Context& ctx) {
   Bus& bus = session.bus();
   const uint8_t type = bus.Module(from).Type;
   if (to > HighestAddress(type)) return UsageError(ctx, _("Адрес 127 допустим только для прибора Ралеф-УЛМА!"));
-  if (to == from) return Fail(kFailed, _("Новый адрес совпадает с текущим"));
   switch (ChangeAddress(bus, from, to)) {
     case AddressChange::Changed:
       std::printf("%s\n", DeviceCaption(bus.Module(to)).c_str());

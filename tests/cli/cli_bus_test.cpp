@@ -258,6 +258,13 @@ TEST(CliBus, SetAddressMovesTheDeviceOrIsRefused) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("7"), std::string::npos);
   EXPECT_EQ(BusCli(dir, h, {"identify", "9"}).exitCode, 0);
+  // The same address again: the system's own message (here in English), naming the device itself.
+  r = BusCli(dir, h, {"set-address", "9", "9"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("New address already occupied by the device: address - 9, type - Ралеф-ВЕЛА\n"
+                       "You can not change the address of the device!"),
+            std::string::npos)
+      << r.err;
   EXPECT_EQ(BusCli(dir, h, {"set-address", "9", "127"}).exitCode, 2);
   EXPECT_EQ(BusCli(dir, h, {"set-address", "9", "200"}).exitCode, 2);
   EXPECT_EQ(BusCli(dir, h, {"set-address", "30", "31"}).exitCode, 4);

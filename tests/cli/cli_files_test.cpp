@@ -16,6 +16,7 @@
 #include "devices/panel/panel_image.h"
 #include "files/csv_export.h"
 #include "files/device_file.h"
+#include "files/file_tools.h"
 #include "files/new_config.h"
 #include "files/system_file.h"
 
@@ -207,7 +208,7 @@ TEST(CliFiles, ConvertGivesTheCoreConversionAndRefusesWhatDoesNotExist) {
       {"vela 1.01 to 1.00", vela101, "1.00", CoreConverted(vela101, 1, 1, 100, 0)},
       {"vela 1.00 to 1.01", vela100, "101", CoreConverted(vela100, 1, 1, 101, 0)},
       {"gira 1.00 with two panels to 1.04", gira102, "104", CoreConverted(gira102, 1, 2, 104, 2)},
-      {"gira 1.00 to the second generation", gira102, "200", CoreConverted(gira102, 1, 5, 200, 2)},
+      {"gira 1.00 to the second generation", gira102, "200", CoreConverted(gira102, 1, 5, 200, 4)},
       {"gira 1.04 to 1.00", gira104, "100", CoreConverted(gira104, 1, 2, 100, 3)},
       {"dena 1.00 to 1.01", CoreNewFile(3, 3, 100, 0), "101", CoreConverted(CoreNewFile(3, 3, 100, 0), 1, 3, 101, 0)},
   };
@@ -219,13 +220,18 @@ TEST(CliFiles, ConvertGivesTheCoreConversionAndRefusesWhatDoesNotExist) {
     EXPECT_EQ(ReadAll(dir.Path("out.dmp")), c.expected);
     std::remove(dir.Path("out.dmp").c_str());
   }
-  // The second-generation panel keeps the two extension panels in its byte 2.
+  // The second-generation panel has as many extension panels as show every indicator carried
+  // over: the 188 indicators of a first-generation panel with two extensions become indicators
+  // 4 to 191, which four panels of 60 after the base unit's 4 hold.
   WriteAll(dir.Path("in.dmp"), gira102);
   ASSERT_EQ(Cli(dir, {"convert", "in.dmp", "--to", "2.00", "-o", "sira.dmp"}).exitCode, 0);
   const auto sira = ReadAll(dir.Path("sira.dmp"));
   ASSERT_EQ(sira.size(), 1248u);
   EXPECT_EQ(sira[0], 5);
-  EXPECT_EQ(sira[2], 2);
+  EXPECT_EQ(sira[2], 4);
+  for (const auto& [versionByte, panels] : std::vector<std::pair<unsigned, unsigned>>{
+           {100, 1}, {101, 3}, {102, 4}, {103, 5}, {104, 5}})
+    EXPECT_EQ(files::PanelsCoveringConversion(versionByte), panels) << versionByte;
 
   // A central unit file of firmware 1.00 becomes a 2.00 image with a valid checksum.
   std::vector<uint8_t> old(2 + CentralStore::kLoad100Size, 0);
