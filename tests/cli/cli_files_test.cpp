@@ -293,8 +293,9 @@ TEST(CliFiles, CsvFromADeviceFileOrASystemFileEqualsTheCoreExport) {
   EXPECT_EQ(ReadAll(dir.Path("s.csv_mdb")),
             std::vector<uint8_t>(expected.registers.begin(), expected.registers.end()));
 
-  std::vector<uint8_t> file{0, 200};
-  file.insert(file.end(), image.begin(), image.end());
+  std::vector<uint8_t> file(2 + image.size());
+  file[1] = 200;  // a central unit file: type 0, version 2.00, the image
+  std::copy(image.begin(), image.end(), file.begin() + 2);
   WriteAll(dir.Path("c.dmp"), file);
   ASSERT_EQ(Cli(dir, {"csv", "c.dmp", "-o", "d.csv"}).exitCode, 0);
   EXPECT_EQ(ReadAll(dir.Path("d.csv")), ReadAll(dir.Path("s.csv")));

@@ -2,6 +2,7 @@
 // gives them what the panel itself would hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -33,8 +34,10 @@ TEST(SimPanelMemory, PanelsHoldTheFactoryAreaOfTheirFirmware) {
 TEST(SimPanelMemory, ADeviceFileGivesWhatThePanelHolds) {
   // Device files as the configurator saves them: 1.00 behind its two header bytes, with the
   // file-only byte last; the block layouts as their area, the panel count in byte 2.
-  std::vector<uint8_t> v100 = {2, 102};
-  v100.insert(v100.end(), Gira100Default().begin(), Gira100Default().end());
+  std::vector<uint8_t> v100(2 + Gira100Default().size());
+  v100[0] = 2;
+  v100[1] = 102;
+  std::copy(Gira100Default().begin(), Gira100Default().end(), v100.begin() + 2);
   v100[2 + 7] = 0x42;
   v100.back() = 0xAA;
   auto area = [](const auto& table, uint8_t panels, bool spoil) {
