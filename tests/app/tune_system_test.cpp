@@ -110,10 +110,11 @@ TEST(TuneSystem, AnEmptyFieldStopsApplyAfterWhatCameBefore) {
     f.ports = TwoPorts();
     f.portItem = 0;
     f.baudItem = 0;
-    f.timeOutRead = "50";
-    f.timeOutWrite = "60";
-    f.repetSearch = "3";
-    f.repetRead = "4";
+    // Moved in whole (GCC 12 misjudges the copy of a short literal into a string at -O2).
+    f.timeOutRead = std::string("50");
+    f.timeOutWrite = std::string("60");
+    f.repetSearch = std::string("3");
+    f.repetRead = std::string("4");
     f.writePriborChange = false;
     f.languageItem = 1;
     const std::string field = c.field;

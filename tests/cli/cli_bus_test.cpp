@@ -303,7 +303,9 @@ TEST(CliBus, SerialInterfaceParametersAreReadWrittenAndReset) {
   while (std::getline(lines, line)) {
     const auto& info = table[static_cast<std::size_t>(n)];
     const int shown = info.milliseconds ? info.factoryWire / 8 : info.factoryWire;
-    EXPECT_NE(line.find("\t" + std::to_string(info.id) + "\t" + std::to_string(shown) + "\t"), std::string::npos) << line;
+    std::ostringstream columns;
+    columns << '\t' << info.id << '\t' << shown << '\t';
+    EXPECT_NE(line.find(columns.str()), std::string::npos) << line;
     ++n;
   }
   EXPECT_EQ(n, central::kUartParameters);

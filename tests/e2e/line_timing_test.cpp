@@ -1,4 +1,4 @@
-// Through a USB serial adapter: the simulator hands its replies over in bursts, as such an
+// Replies as real lines deliver them. Through a USB serial adapter: the simulator hands its replies over in bursts, as such an
 // adapter does (its latency timer, 16 ms by default, or a full 62-byte packet releases them).
 // A 69-byte block reply of the central unit then arrives as 62 bytes and, 16 ms later, 7 more:
 // longer than five characters of quiet at 19200 or 38400 baud, so a read that ended at the
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "central/image.h"
 #include "support/bus_rig.h"
@@ -14,6 +15,15 @@
 
 namespace vestrel::test {
 namespace {
+
+// Requests of a transfer sent again: each asks for another piece of memory, so one seen before
+// was repeated because its reply was judged broken.
+std::size_t RepeatedRequests(const BusRig& rig) {
+  const std::vector<Request> requests = rig.Requests();
+  std::set<std::string> distinct;
+  for (const Request& r : requests) distinct.emplace(r.bytes.begin(), r.bytes.end());
+  return requests.size() - distinct.size();
+}
 
 class ThroughUsbAdapter : public ::testing::TestWithParam<int> {};
 
@@ -29,15 +39,32 @@ TEST_P(ThroughUsbAdapter, TheCentralUnitReadsWithOneAttemptPerExchange) {
   EXPECT_TRUE(rig.Shown().empty());
   EXPECT_TRUE(rig.bus.Module(127).ConfigLoaded);
   EXPECT_EQ(rig.bus.central.current, rig.Memory(127));
-  // Every request went out once: no block was asked for twice.
-  const std::vector<Request> requests = rig.Requests();
-  std::set<std::vector<uint8_t>> distinct;
-  for (const Request& r : requests) distinct.insert(r.bytes);
-  EXPECT_EQ(distinct.size(), requests.size());
+  EXPECT_EQ(RepeatedRequests(rig), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bauds, ThroughUsbAdapter, ::testing::Values(19200, 38400),
                          [](const auto& info) { return std::to_string(info.param); });
+
+// At the line's own speed, every byte paced as on the wire, a read needs no second attempt:
+// when the simulator wakes late, what is already due leaves at once, and the interval
+// time-out's floor outlasts the host's own stalls.
+TEST(PacedLine, TheTwentyLoopModuleReadsWithOneAttemptPerExchange) {
+  sim::RunOptions options;
+  options.baud = 9600;
+  options.pace = true;
+  BusRig rig({sim::MakeDevice(5, 1, 101, 0)}, {}, options);
+  ASSERT_FALSE(rig.sim.port().empty());
+  rig.settings.BaudRate = 9600;
+  rig.settings.RepetRead = 1;
+  rig.Enter(5);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    rig.ClearTrace();
+    ASSERT_TRUE(rig.Read(5));
+    EXPECT_TRUE(rig.Shown().empty());
+    EXPECT_EQ(RepeatedRequests(rig), 0u);
+  }
+}
 
 // When the bytes of a reply are handed over.
 TEST(ReleaseSchedule, PacedBytesAdapterBurstsAndFullPackets) {
