@@ -56,7 +56,7 @@ class CentralEditing : public ::testing::Test {
 
   // A zone made through the zone window: new position, number, loops and relays attached.
   int MakeZone(int number, const std::vector<int>& loops, const std::vector<int>& relays = {}) {
-    const NewElement e = NewElementOf(kGroupZones, image.data());
+    const NewElement e = NewElementOf(GroupCode::kGroupZones, image.data());
     EXPECT_GE(e.index, 1);
     ZoneEditor& z = editors.zones;
     z.Open(e.index, true);
@@ -76,7 +76,7 @@ class CentralEditing : public ::testing::Test {
 // ---- Zones --------------------------------------------------------------------------------
 
 TEST_F(CentralEditing, NewZonesTakeTheTopPositionAndTheFirstFreeNumber) {
-  NewElement e = NewElementOf(kGroupZones, image.data());
+  NewElement e = NewElementOf(GroupCode::kGroupZones, image.data());
   EXPECT_EQ(e.editor, Editor::Areas);
   EXPECT_EQ(e.index, 511);
   editors.zones.Open(e.index, true);
@@ -230,10 +230,10 @@ TEST_F(CentralEditing, ARelayServesEveryZoneThatAttachesIt) {
   EXPECT_TRUE(TestBit(ConstImageView(image.data()).RelayZones(r), b));
 
   // Deleting one zone keeps the relay for the other; deleting the last frees it.
-  DeleteElement(kGroupZones, a, image.data());
+  DeleteElement(GroupCode::kGroupZones, a, image.data());
   EXPECT_EQ(RelayOf(9, 2), r);
   EXPECT_FALSE(TestBit(ConstImageView(image.data()).RelayZones(r), a));
-  DeleteElement(kGroupZones, b, image.data());
+  DeleteElement(GroupCode::kGroupZones, b, image.data());
   EXPECT_EQ(RelayEntriesInUse(image.data()), 0);
   EXPECT_EQ(rec[kRelayProgram], kNoProgram);
   EXPECT_TRUE(ZoneMapEmpty(ConstImageView(image.data()).RelayZones(r)));
@@ -289,7 +289,7 @@ TEST_F(CentralEditing, TheSystemZoneKeepsNumberNameAndTypeThroughApply) {
   EXPECT_EQ(o.rows.at(0).row.caption, "Несправнiсть ДЕЖ");
   EXPECT_EQ(o.rows.at(0).row.subItems, (std::vector<std::string>{"Системная", "127(1)"}));
   // The system zone is never deleted.
-  EXPECT_FALSE(DeleteElement(kGroupZones, 0, image.data()).ok);
+  EXPECT_FALSE(DeleteElement(GroupCode::kGroupZones, 0, image.data()).ok);
   EXPECT_EQ(v.LoopAddress(0), 127);
 }
 
@@ -314,7 +314,7 @@ TEST_F(CentralEditing, ApplyKeepsWhatChangedElsewhereWhileTheWindowWasOpen) {
   UnitSettings s = ReadUnitSettings(image.data());
   s.modbus = 42;
   StoreUnitSettings(image.data(), s);
-  DeleteElement(kGroupZones, other, image.data());
+  DeleteElement(GroupCode::kGroupZones, other, image.data());
   ASSERT_TRUE(z.Apply({1, "", 0}).ok);
   ConstImageView v(image.data());
   EXPECT_EQ(v.ModbusAddress(), 42);
@@ -369,7 +369,7 @@ TEST_F(CentralEditing, LoopDescriptionAndRelaySettingsReachTheImageWithTheZone) 
 
 TEST_F(CentralEditing, GroupsCollectZonesThatNoOtherGroupHolds) {
   const int z1 = MakeZone(1, {}), z2 = MakeZone(2, {}), z3 = MakeZone(3, {});
-  NewElement e = NewElementOf(kGroupZoneGroups, image.data());
+  NewElement e = NewElementOf(GroupCode::kGroupZoneGroups, image.data());
   EXPECT_EQ(e.index, 127);
   GroupEditor& g = editors.groups;
   g.Open(e.index, true);
@@ -412,7 +412,7 @@ TEST_F(CentralEditing, DeletingAZoneTakesItOutOfEveryGroup) {
   v.SetGroupNumber(125, 11);
   SetBit(v.GroupZones(127), z1);
   SetBit(v.GroupZones(125), z2);
-  DeleteElement(kGroupZones, z2, image.data());
+  DeleteElement(GroupCode::kGroupZones, z2, image.data());
   EXPECT_FALSE(TestBit(v.GroupZones(125), z2));
   // A new zone at the freed position does not find itself in a group.
   EXPECT_EQ(MakeZone(7, {}), z2);
@@ -424,7 +424,7 @@ TEST_F(CentralEditing, DeletingAZoneTakesItOutOfEveryGroup) {
   EXPECT_FALSE(TestBit(v.GroupZones(127), 200));
   EXPECT_EQ(States(editors.groups.AttachedZones()), std::vector<int>{z1});
 
-  DeleteElement(kGroupZoneGroups, 127, image.data());
+  DeleteElement(GroupCode::kGroupZoneGroups, 127, image.data());
   EXPECT_EQ(v.GroupNumber(127), 0);
   EXPECT_TRUE(ZoneMapEmpty(v.GroupZones(127)));
   EXPECT_EQ(lists::ZoneInGroupFlags(image.data())[static_cast<std::size_t>(z1)], 0);
@@ -466,16 +466,16 @@ TEST_F(CentralEditing, DeletingADeviceOrAUserTypeRemovesTheirLoopsAndRelays) {
   const int zone = MakeZone(1, {Key(5, 1), Key(40, 2), Key(41, 4)}, {Key(9, 1), Key(41, 2)});
   const int other = MakeZone(2, {}, {Key(9, 1)});
 
-  ASSERT_TRUE(DeleteElement(kGroupDevices, 9, image.data()).ok);
+  ASSERT_TRUE(DeleteElement(GroupCode::kGroupDevices, 9, image.data()).ok);
   EXPECT_EQ(image[kDeviceList + 9], 0);
   EXPECT_EQ(RelayOf(9, 1), -1);
   EXPECT_EQ(RelayEntriesInUse(image.data()), 1) << "relay 41/2 is left, of zone " << zone << " only";
   EXPECT_FALSE(TestBit(ConstImageView(image.data()).RelayZones(RelayOf(41, 2)), other));
 
   // A catalogue type is never deleted; a user type takes its devices along.
-  EXPECT_FALSE(DeleteElement(kGroupDeviceTypes, 1, image.data()).ok);
+  EXPECT_FALSE(DeleteElement(GroupCode::kGroupDeviceTypes, 1, image.data()).ok);
   EXPECT_EQ(image[kTypeLoops + 1], 20);
-  const Outcome o = DeleteElement(kGroupDeviceTypes, 40, image.data());
+  const Outcome o = DeleteElement(GroupCode::kGroupDeviceTypes, 40, image.data());
   ASSERT_TRUE(o.ok);
   EXPECT_EQ(o.rows.at(0).kind, RowChange::Kind::Remove);
   EXPECT_EQ(image[kDeviceList + 40], 0);
@@ -487,7 +487,7 @@ TEST_F(CentralEditing, DeletingADeviceOrAUserTypeRemovesTheirLoopsAndRelays) {
 }
 
 TEST_F(CentralEditing, UserTypesExistWhileOneOfTheirCountsIsNotZero) {
-  NewElement e = NewElementOf(kGroupDeviceTypes, image.data());
+  NewElement e = NewElementOf(GroupCode::kGroupDeviceTypes, image.data());
   EXPECT_EQ(e.index, 32);
   TypeEditor& t = editors.types;
   t.Open(e.index);
@@ -502,7 +502,7 @@ TEST_F(CentralEditing, UserTypesExistWhileOneOfTheirCountsIsNotZero) {
   EXPECT_EQ(o.rows[0].kind, RowChange::Kind::Add);
   EXPECT_EQ(o.rows[0].row.caption, "32 User tip #32");
   EXPECT_EQ(o.rows[0].row.subItems, (std::vector<std::string>{"127", "2"}));
-  EXPECT_EQ(NewElementOf(kGroupDeviceTypes, image.data()).index, 33);
+  EXPECT_EQ(NewElementOf(GroupCode::kGroupDeviceTypes, image.data()).index, 33);
 
   DeviceEditor& d = editors.devices;
   d.Open(FreeAddress(image.data()), true);
@@ -540,10 +540,10 @@ TEST_F(CentralEditing, NewElementsTellWhenNothingIsFree) {
     int group;
     std::string text;
   };
-  for (const Case& c : {Case{kGroupDevices, "Нет свободных адресов."},
-                        Case{kGroupDeviceTypes, "Нет свободных типов приборов."},
-                        Case{kGroupZones, "Нет свободных зон."},
-                        Case{kGroupZoneGroups, "Нет свободных групп."}}) {
+  for (const Case& c : {Case{GroupCode::kGroupDevices, "Нет свободных адресов."},
+                        Case{GroupCode::kGroupDeviceTypes, "Нет свободных типов приборов."},
+                        Case{GroupCode::kGroupZones, "Нет свободных зон."},
+                        Case{GroupCode::kGroupZoneGroups, "Нет свободных групп."}}) {
     const NewElement e = NewElementOf(c.group, im.data());
     EXPECT_EQ(e.index, -1);
     ASSERT_TRUE(e.refusal.has_value());

@@ -7,12 +7,12 @@ namespace vestrel::central {
 
 Editor EditorOfGroup(int groupCode) {
   switch (groupCode) {
-    case kGroupDeviceTypes: return Editor::Tips;
-    case kGroupDevices: return Editor::Modules;
-    case kGroupZones: return Editor::Areas;
-    case kGroupZoneGroups: return Editor::GroupZon;
-    case kGroupSysRelays: return Editor::Rele;
-    case kGroupPasswords: return Editor::LevelPwd;
+    case GroupCode::kGroupDeviceTypes: return Editor::Tips;
+    case GroupCode::kGroupDevices: return Editor::Modules;
+    case GroupCode::kGroupZones: return Editor::Areas;
+    case GroupCode::kGroupZoneGroups: return Editor::GroupZon;
+    case GroupCode::kGroupSysRelays: return Editor::Rele;
+    case GroupCode::kGroupPasswords: return Editor::LevelPwd;
     default: return Editor::None;
   }
 }
@@ -25,10 +25,10 @@ NewElement NewElementOf(int groupCode, const uint8_t* image) {
     const char* none;
   };
   static const Add kAdds[] = {
-      {kGroupDevices, Editor::Modules, FreeAddress, "Нет свободных адресов."},
-      {kGroupDeviceTypes, Editor::Tips, FreeUserType, "Нет свободных типов приборов."},
-      {kGroupZones, Editor::Areas, FreeZonePosition, "Нет свободных зон."},
-      {kGroupZoneGroups, Editor::GroupZon, FreeGroupPosition, "Нет свободных групп."},
+      {GroupCode::kGroupDevices, Editor::Modules, FreeAddress, "Нет свободных адресов."},
+      {GroupCode::kGroupDeviceTypes, Editor::Tips, FreeUserType, "Нет свободных типов приборов."},
+      {GroupCode::kGroupZones, Editor::Areas, FreeZonePosition, "Нет свободных зон."},
+      {GroupCode::kGroupZoneGroups, Editor::GroupZon, FreeGroupPosition, "Нет свободных групп."},
   };
   NewElement e;
   for (const Add& add : kAdds) {
@@ -41,25 +41,25 @@ NewElement NewElementOf(int groupCode, const uint8_t* image) {
 }
 
 bool Deletable(int groupCode) {
-  return groupCode == kGroupDevices || groupCode == kGroupDeviceTypes ||
-         groupCode == kGroupZones || groupCode == kGroupZoneGroups;
+  return groupCode == GroupCode::kGroupDevices || groupCode == GroupCode::kGroupDeviceTypes ||
+         groupCode == GroupCode::kGroupZones || groupCode == GroupCode::kGroupZoneGroups;
 }
 
 Outcome DeleteElement(int groupCode, int state, uint8_t* image) {
   bool deleted = false;
   switch (groupCode) {
-    case kGroupDevices:
+    case GroupCode::kGroupDevices:
       deleted = state > 0 && state < kAddresses;
       DeleteDevice(image, state);
       break;
-    case kGroupDeviceTypes:
+    case GroupCode::kGroupDeviceTypes:
       deleted = DeleteUserType(image, state);
       break;
-    case kGroupZones:
+    case GroupCode::kGroupZones:
       deleted = state > 0 && state < kZones;
       DeleteZone(image, state);
       break;
-    case kGroupZoneGroups:
+    case GroupCode::kGroupZoneGroups:
       deleted = state > 0 && state < kGroups;
       DeleteGroup(image, state);
       break;
