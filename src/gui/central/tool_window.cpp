@@ -42,8 +42,13 @@ EditorList::EditorList(const char* objectName, std::initializer_list<const char*
   setHeaderLabels(labels);
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   header()->setStretchLastSection(true);
+  SortByCaption();
+}
+
+void EditorList::SortByCaption() {
   setSortingEnabled(true);
   sortByColumn(0, Qt::AscendingOrder);
+  // Sorting turns header clicks and the sort arrow on; the lists keep their one order.
   header()->setSectionsClickable(false);
   header()->setSortIndicatorShown(false);
 }
@@ -61,8 +66,7 @@ void EditorList::SetRows(const std::vector<lists::ListRow>& rows) {
     item->setData(0, kStateData, row.state);
     addTopLevelItem(item);
   }
-  setSortingEnabled(true);
-  sortByColumn(0, Qt::AscendingOrder);
+  SortByCaption();
   setUpdatesEnabled(true);
 }
 
@@ -246,8 +250,8 @@ CentralToolWindow::ListPair CentralToolWindow::AddListPair(
   buttons->addStretch();
   grid->addLayout(buttons, 1, 1);
   grid->addWidget(p.attached, 1, 2);
-  grid->setColumnStretch(0, 2);
-  grid->setColumnStretch(2, 3);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(2, 1);
   return p;
 }
 

@@ -29,11 +29,13 @@ TW_Areas::TW_Areas(central::ZoneEditor& model, Prompt& prompt, QWidget* parent)
   shs_ = AddListPair(AddPage("Shs", "Шлейфа"), "ListShsFree", "Свободные шлейфа", {"Номер прибора и шлейфа"},
                      "ListShsZon", "Привязанные шлейфа", {"Номер прибора и шлейфа", "Описание", "Индекс"},
                      "ButtAddShs", "ButtDelShs");
-  rele_ = AddListPair(AddPage("Rele", "Реле"), "ListReleFree", "Свободные реле", {"Номер прибора и реле"},
+  QGridLayout* relePage = AddPage("Rele", "Реле");
+  rele_ = AddListPair(relePage, "ListReleFree", "Свободные реле", {"Номер прибора и реле"},
                       "ListReleZon", "Привязанные реле",
                       {"Номер прибора и реле", "Прогр", "Tуправ", "Tзадер", "Инд.", "Номер реле", "Выход"},
                       "ButtAddRele", "ButtDelRele");
   rele_.attached->setColumnHidden(5, true);  // the relay number travels with the row unseen
+  relePage->setColumnStretch(2, 2);          // the attached relays have six columns
 
   QPushButton* buttNew = MakeButton("ButtNew", "&Новая");
   AddButtons({buttNew});
@@ -76,7 +78,7 @@ TW_Areas::TW_Areas(central::ZoneEditor& model, Prompt& prompt, QWidget* parent)
   connect(rele_.attached, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (item && tuneRele_->isVisible()) tuneRele_->ShowRelay(EditorList::StateOf(item));
   });
-  resize(640, 380);
+  resize(860, 440);
 }
 
 bool TW_Areas::eventFilter(QObject* watched, QEvent* event) {

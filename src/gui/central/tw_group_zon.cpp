@@ -34,7 +34,7 @@ TW_GroupZon::TW_GroupZon(central::GroupEditor& model, Prompt& prompt, QWidget* p
     const int n = numGroup_->text().toInt(&ok);
     registerGroup_->setText(ok ? QString::fromStdString(central::ZoneRegisterText(n)) : QString());
   });
-  resize(520, 360);
+  resize(640, 400);
 }
 
 void TW_GroupZon::Property(int position, bool newMode) {

@@ -38,7 +38,7 @@ TW_Rele::TW_Rele(central::RelayEditor& model, Prompt& prompt, QWidget* parent)
   AddButtons();
   connect(zon_.add, &QPushButton::clicked, this, &TW_Rele::ButtAddZonClick);
   connect(zon_.remove, &QPushButton::clicked, this, &TW_Rele::ButtDelZonClick);
-  resize(560, 420);
+  resize(700, 440);
 }
 
 void TW_Rele::Property(int address, int number) {
