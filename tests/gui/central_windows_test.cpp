@@ -3,6 +3,7 @@
 // Cancel, answer the questions; then the image bytes and the rows of the list.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 #include "app/application.h"
+#include "bus/nodes.h"
 #include "bus/transfer.h"
 #include "central/central_commands.h"
 #include "central/editing.h"
@@ -67,7 +69,7 @@ gui::TW_ULMA_Property* OpenUnitProperty(TMainW& w) {
 }
 
 void ShowList(TMainW& w, const char* group) {
-  QTreeWidgetItem* node = GroupNode(w, kUnit, QString::fromUtf8(group));
+  QTreeWidgetItem* node = test::GroupNode(w, kUnit, QString::fromUtf8(group));
   QVERIFY(node);
   Select(w, node);
 }
@@ -101,6 +103,14 @@ void DoubleClick(QTreeWidget* list, QTreeWidgetItem* item) {
   const QPoint p = list->visualItemRect(item).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
+}
+
+bool WaitIdle(TMainW& w, int ms = 60000) {
+  QElapsedTimer t;
+  t.start();
+  while (w.TransferRunning() && t.elapsed() < ms) QTest::qWait(5);
+  QTest::qWait(20);  // the finished handling
+  return !w.TransferRunning();
 }
 
 // Key presses carrying the characters, as a keyboard of any layout sends them.
@@ -577,7 +587,7 @@ class CentralWindowsTest : public QObject {
 
     Action(w, "New")->trigger();
     Image(w)[central::kAlertRestore] = 7;
-    Select(w, GroupNode(w, kUnit, QString::fromUtf8("(03) Зоны")));
+    Select(w, test::GroupNode(w, kUnit, QString::fromUtf8("(03) Зоны")));
     Action(w, "MenuPropertyModule")->trigger();
     QVERIFY(Find<QPushButton>(ulma, "ButtOk")->isVisible());
     QCOMPARE(Find<QComboBox>(ulma, "AlertTune")->currentIndex(), 1);
@@ -638,6 +648,41 @@ class CentralWindowsTest : public QObject {
     });
     QCOMPARE(values[2], uint16_t{8000});
     for (int i : {0, 1, 3, 8, 9, 10}) QCOMPARE(values[i], uint16_t{1});
+  }
+
+  void aWriteClosesTheWindowsAndHoldsTheElementCommands() {
+    SimHarness sim({sim::MakeDevice(kUnit, 0, 200, 0)});
+    QVERIFY(!sim.port().empty());
+    StartDirectory dir(QByteArray::fromStdString(sim.port() + " 115200 20 20 1 1 2 0|"));
+    TMainW w;
+    ScriptedPrompt prompt(w);
+    w.show();
+    QVERIFY(Declare(w, kUnit, 0, 0));
+    Select(w, DeviceNode(w, kUnit));
+    w.ReadModuleClick();
+    QVERIFY(WaitIdle(w));
+    QVERIFY(w.bus().modules[kUnit].ConfigLoaded);
+    ShowList(w, "(03) Зоны");
+    ElementListView* list = w.VisibleListView();
+    Action(w, "ToolButtonAdd")->trigger();
+    gui::TW_Areas* areas = w.centralCommands().areas();
+    QVERIFY(areas->isVisible());
+    SelectStates(Find<EditorList>(areas, "ListShsFree"), {Key(127, 1)});
+    Find<QPushButton>(areas, "ButtAddShs")->click();
+
+    // The write takes the image as it is; the window with its pending zone goes first.
+    w.MenuWriteModuleClick();
+    QVERIFY(w.TransferRunning());
+    QVERIFY(!areas->isVisible());
+    w.centralCommands().AddClick();
+    w.centralCommands().PropertyClick(kGroupZones, list->topLevelItem(0));
+    QVERIFY(!areas->isVisible());
+    QVERIFY(WaitIdle(w));
+    std::vector<uint8_t> unit;
+    sim.sim().WithBus([&](sim::BusModel& b) { unit = b.Find(kUnit)->memory; });
+    QVERIFY(unit == Image(w));
+    QVERIFY(w.bus().central.reference == Image(w));
+    QCOMPARE(central::LoopEntriesInUse(Image(w).data()), 0);
   }
 };
 
