@@ -621,7 +621,7 @@ class CentralWindowsTest : public QObject {
       b.AddFault(refuse);
       for (int i = 0; i < central::kUartParameters; ++i) b.Find(kUnit)->uart[i].value = 1;
     });
-    StartDirectory dir(QByteArray::fromStdString(sim.port() + " 115200 20 20 1 1 2 0|"));
+    StartDirectory dir(QByteArray::fromStdString(sim.port() + " 115200 200 200 1 3 2 0|"));
     TMainW w;
     ScriptedPrompt prompt(w);
     w.show();
@@ -653,7 +653,7 @@ class CentralWindowsTest : public QObject {
   void aWriteClosesTheWindowsAndHoldsTheElementCommands() {
     SimHarness sim({sim::MakeDevice(kUnit, 0, 200, 0)});
     QVERIFY(!sim.port().empty());
-    StartDirectory dir(QByteArray::fromStdString(sim.port() + " 115200 20 20 1 1 2 0|"));
+    StartDirectory dir(QByteArray::fromStdString(sim.port() + " 115200 200 200 1 3 2 0|"));
     TMainW w;
     ScriptedPrompt prompt(w);
     w.show();
