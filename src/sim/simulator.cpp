@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <map>
 
+#include "demo_building.h"
+
 namespace vestrel::sim {
 
 namespace {
@@ -353,6 +355,7 @@ std::vector<Device> DemoDevices() {
   };
   std::vector<Device> out;
   for (const D& d : kDemo) out.push_back(MakeDevice(d.address, d.type, d.version, d.variant));
+  out.front().memory = DemoBuildingImage();  // the central unit holds a building, not its defaults
   return out;
 }
 

@@ -108,7 +108,7 @@ TEST_F(UartParameters, DefaultsWithoutAReadWriteAllEleven) {
   }
 }
 
-TEST_F(UartParameters, UnansweredParametersStayUnreadAndAreWrittenAnyway) {
+TEST_F(UartParameters, UnansweredParametersAreWrittenOnlyWithAnEnteredValue) {
   // The unit refuses to tell parameters 9 to 11.
   rig.sim.sim().WithBus([](sim::BusModel& b) { b.AddFault(RefuseIds(28, 30, kCmdUartRead)); });
   rig.WithDevice(kUnit, [](sim::Device& d) {
@@ -122,15 +122,26 @@ TEST_F(UartParameters, UnansweredParametersStayUnreadAndAreWrittenAnyway) {
   }
   EXPECT_TRUE(state.writeEnabled);
 
-  // The wire fields of 9 to 11 hold what they held before; the write sends them.
-  for (int i = 8; i < kUartParameters; ++i) state.params[i].wire = 5;
+  // Whatever the fields of 9 to 11 hold (0 in a fresh window) is not what the person chose:
+  // the write leaves those parameters of the unit alone.
+  for (int i = 8; i < kUartParameters; ++i) state.params[i].wire = 0;
   state.SetShown(2, 7);
   rig.ClearTrace();
   EXPECT_EQ(Write(), UartResult::Done);
   std::vector<int> ids;
   for (const Request& r : Writes()) ids.push_back(r.arg1());
-  EXPECT_EQ(ids, (std::vector<int>{22, 28, 29, 30}));
-  for (int i = 8; i < kUartParameters; ++i) EXPECT_EQ(DeviceValue(i), 5);
+  EXPECT_EQ(ids, (std::vector<int>{22}));
+  for (int i = 8; i < kUartParameters; ++i) EXPECT_EQ(DeviceValue(i), 1);
+
+  // A value entered for one of them is written.
+  state.SetShown(9, 4);
+  rig.ClearTrace();
+  EXPECT_EQ(Write(), UartResult::Done);
+  ids.clear();
+  for (const Request& r : Writes()) ids.push_back(r.arg1());
+  EXPECT_EQ(ids, (std::vector<int>{29}));
+  EXPECT_EQ(DeviceValue(9), 4);
+  EXPECT_EQ(DeviceValue(8), 1);
 
   // A refused write loses its fields; the others are still written.
   rig.sim.sim().WithBus([](sim::BusModel& b) {

@@ -33,12 +33,20 @@ void UartSettings::SetShown(int index, long value) {
   if (value > max) value = max;
   if (value < 0) value = 0;
   params[index].wire = static_cast<uint16_t>(ms ? value * 8 : value);
+  params[index].entered = true;
+}
+
+void UartSettings::SetWire(int index, long wire) {
+  const long max = UartParameterTable()[index].milliseconds ? 8000 : 10;
+  params[index].wire = static_cast<uint16_t>(wire < 0 ? 0 : wire > max ? max : wire);
+  params[index].entered = true;
 }
 
 void UartSettings::LoadDefaults() {
   for (int i = 0; i < kUartParameters; ++i) {
     params[i].wire = UartParameterTable()[i].factoryWire;
     params[i].enabled = true;
+    params[i].entered = true;
   }
   writeEnabled = true;
 }
@@ -55,6 +63,7 @@ UartResult ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t 
                       UartSettings& state) {
   for (UartParameter& p : state.params) {
     p.known = false;
+    p.entered = false;
     p.enabled = false;
   }
   state.answered = false;
@@ -91,7 +100,7 @@ UartResult WriteUartSettings(Link& link, Prompt& prompt, const SystemSettings& s
   if (!Open(link, settings)) return UartResult::PortFailed;
   for (int i = 0; i < kUartParameters; ++i) {
     UartParameter& p = state.params[i];
-    if (p.known && p.wire == p.last) continue;
+    if (p.known ? p.wire == p.last : !p.entered) continue;
     const UartParameterInfo& info = UartParameterTable()[i];
     const uint8_t data[2] = {static_cast<uint8_t>(p.wire & 0xFF),
                              static_cast<uint8_t>(p.wire >> 8)};

@@ -26,7 +26,8 @@ const std::array<UartParameterInfo, kUartParameters>& UartParameterTable();
 
 struct UartParameter {
   uint16_t wire = 0;     // the value that a write sends
-  bool known = false;    // false: not read (a write always sends it)
+  bool known = false;    // false: not read
+  bool entered = false;  // the person gave the value (typed it, or chose the factory values)
   uint16_t last = 0;     // last value read from or written to the unit
   bool enabled = false;  // the fields are shown with a value
 };
@@ -39,8 +40,10 @@ struct UartSettings {
   // The shown value: milliseconds (wire div 8) or the count.
   int Shown(int index) const;
   // Sets the wire value from a shown value, clamped to the field's range (0..1000 ms or
-  // 0..10), as leaving the field does.
+  // 0..10), as leaving the field does; the parameter counts as entered.
   void SetShown(int index, long value);
+  // Sets the wire value as the up-down arrows do (0..8000 for times, 0..10 for counts).
+  void SetWire(int index, long wire);
   // Factory values into every field; nothing is sent.
   void LoadDefaults();
 };
@@ -52,8 +55,10 @@ enum class UartResult { Done, PortFailed, GaveUp };
 UartResult ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t address,
                       UartSettings& state);
 
-// Opens the port and sends every parameter whose wire value differs from its last known one
-// (or that was never read). A refused parameter loses its fields; the others are still sent.
+// Opens the port and sends every parameter whose wire value differs from its last known one.
+// A parameter that was never read is sent only when the person entered a value for it: its
+// field would otherwise send whatever it happens to hold. A refused parameter loses its
+// fields; the others are still sent.
 // Ends with the message "Изменения записаны успешно."; a failed port or a given-up exchange
 // ends without it.
 UartResult WriteUartSettings(Link& link, Prompt& prompt, const SystemSettings& settings,

@@ -5,7 +5,9 @@
 
 #include "app/cp1251.h"
 #include "app/i18n.h"
+#include "central/device_editors.h"
 #include "central/image.h"
+#include "central/zone_editor.h"
 #include "lists/format.h"
 #include "lists/lists.h"
 
@@ -37,12 +39,7 @@ ListContent Table(std::vector<ListColumn> columns) {
   return c;
 }
 
-// Display name of a device type code: the catalogue's name for the catalogue codes, the
-// user-type name above them.
-std::string TypeName(int t) {
-  if (t < kCatalogueRows) return CatalogueRow(static_cast<unsigned>(t)).Name;
-  return "User tip #" + Num(t);
-}
+using central::DeviceTypeName;
 
 // Loop count, relay count and indicator count of a type as the type and device lists show
 // them. Codes beyond the type table (a damaged image) have no counts.
@@ -75,15 +72,8 @@ int ZoneTypeIcon(unsigned type) {
   return type < 3 ? kIcons[type] : kNoIcon;
 }
 
-// The first relay entry in use that belongs to (address, relay number), or -1.
 int FindRelayEntry(ConstImageView v, int address, int number) {
-  for (int r = 0; r < central::kRelays; ++r) {
-    const uint8_t* rec = v.Relay(r);
-    if (rec[central::kRelayAddress] != 0 && rec[central::kRelayAddress] == address &&
-        rec[central::kRelayNumber] == number)
-      return r;
-  }
-  return -1;
+  return central::FindRelayEntry(v.bytes(), address, number);
 }
 
 // The (address, relay number) pairs the relay list shows, in list order.
@@ -156,7 +146,7 @@ std::string ZoneNumbersText(const uint8_t* image, const uint8_t* zoneBitmap) {
 ListRow TipRow(const uint8_t* image, int t) {
   ConstImageView v(image);
   ListRow row;
-  row.caption = Fmt("(%.2i) ", t) + TypeName(t);
+  row.caption = Fmt("(%.2i) ", t) + DeviceTypeName(t);
   row.icon = TypeIcon(t);
   row.state = t;
   row.subItems = TypeCells(v, t);
@@ -167,7 +157,7 @@ ListRow ModuleRow(const uint8_t* image, int address) {
   ConstImageView v(image);
   const int t = v.DeviceType(address);
   ListRow row;
-  row.caption = _("Адрес: ") + Fmt("%.3i", address) + _(" Тип: ") + TypeName(t);
+  row.caption = _("Адрес: ") + Fmt("%.3i", address) + _(" Тип: ") + DeviceTypeName(t);
   row.icon = TypeIcon(t);
   row.state = address;
   row.subItems = TypeCells(v, t);
@@ -208,7 +198,7 @@ ListRow GroupRow(const uint8_t* image, int g) {
 ListRow SysRelayRow(const uint8_t* image, int address, int number) {
   ConstImageView v(image);
   ListRow row;
-  row.caption = _("Прибор: ") + Fmt("%.3i", address) + _(" Реле: ") + Fmt("%.3i", number);
+  row.caption = central::RelayCaption(address, number);
   row.icon = 49;
   row.state = address;
   std::string zones;

@@ -129,6 +129,9 @@ QTreeWidgetItem* ElementListView::AddRow(const lists::ListRow& row) {
   item->setData(0, kStateRole, row.state);
   item->setData(0, kDataRole, row.data);
   item->setData(0, kIconRole, row.icon);
+  QStringList cells;
+  for (const std::string& s : row.subItems) cells << QString::fromStdString(s);
+  item->setData(0, kCellsRole, cells);
   addTopLevelItem(item);
   return item;
 }
@@ -158,6 +161,11 @@ lists::ListRow ElementListView::RowOf(const QTreeWidgetItem* item) {
   row.icon = item->data(0, kIconRole).toInt();
   row.data = item->data(0, kDataRole).toInt();
   row.state = item->data(0, kStateRole).toInt();
+  const QVariant cells = item->data(0, kCellsRole);
+  if (cells.isValid()) {
+    for (const QString& s : cells.toStringList()) row.subItems.push_back(s.toStdString());
+    return row;
+  }
   for (int c = 1; c < item->columnCount(); ++c) row.subItems.push_back(item->text(c).toStdString());
   return row;
 }

@@ -20,6 +20,7 @@ enum ElementRole : int {
   kDataRole,                      // data value: a row-kind code or a group code
   kIconRole,                      // picture index, -1 without picture
   kPanelRole,                     // panel number of a panel group node, else -1
+  kCellsRole,                     // every sub-item text of a row, those beyond the columns too
 };
 
 class ElementListView : public QTreeWidget {

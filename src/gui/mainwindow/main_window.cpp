@@ -31,6 +31,7 @@
 #include "bus/nodes.h"
 #include "bus/read_write.h"
 #include "bus/search.h"
+#include "central/central_commands.h"
 #include "files/csv_export.h"
 #include "files/device_file.h"
 #include "files/new_config.h"
@@ -145,6 +146,7 @@ TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMa
   portOwner_ = std::move(port);
   bus_ = std::make_unique<Bus>(*portOwner_, *busPrompt_, *progress_, settings_, events_.get());
   bus_->link.ScrambleFrames = scrambleFrames_;
+  central_ = new CentralCommands(*this);
 
   // At start nothing is selected: the bus commands and the settings are available.
   using U = UprElementFlags;
@@ -158,6 +160,7 @@ TMainW::~TMainW() {
   // These windows work on the settings and the bus, which go before the window's children do.
   delete tuneSystem_;
   delete newModule_;
+  delete central_;
 }
 
 QAction* TMainW::MakeAction(const char* name, const char* text, const char* hint,
@@ -605,6 +608,7 @@ void TMainW::ReDrawList() {
   s.readRunning = s.readRunning || writeRunning_;
   const UprElementFlags flags = ComputeUprElements(held ? GetUprElements() : bus.upr, s);
 
+  central_->CloseWindows();
   const lists::ListContent content = lists::ReDrawList(bus, selection);
   ElementListView* view = ListView(QString::fromLatin1(lists::ViewName(content.view)));
   if (!view) view = listView1_;
@@ -660,6 +664,7 @@ void TMainW::ReadModuleClick() {
 }
 
 void TMainW::StartRead(uint8_t address) {
+  central_->CloseWindows();
   QThread* search = threadCom_ && threadCom_->isRunning() ? threadCom_.get() : nullptr;
   // A search thread that has not opened the port yet has not raised its flag either, so the
   // read command did not ask it to stop: ask here, or the read would wait for the whole bus.
@@ -699,6 +704,7 @@ void TMainW::TreeView1DbClick() {
 void TMainW::MenuWriteModuleClick() {
   const uint8_t a = SelectedAddress();
   if (a == 0 || TransferRunning()) return;
+  central_->CloseWindows();
   writeSaved_ = bus_->upr;
   bus_->upr.SetAll(false);
   SetUprElements(bus_->upr);
@@ -813,13 +819,7 @@ void TMainW::PropertyClick(ElementListView* list) {
     default:
       break;
   }
-  switch (node->data(0, kDataRole).toInt()) {
-    case kGroupDeviceTypes: case kGroupDevices: case kGroupZones: case kGroupZoneGroups:
-    case kGroupSysRelays: case kGroupPasswords:
-      return;  // the central unit's element windows
-    default:
-      break;
-  }
+  if (central_->PropertyClick(node->data(0, kDataRole).toInt(), row)) return;
   // A row of the group summary opens its group.
   const std::optional<lists::ListSelection> target =
       lists::SummaryRowTarget(*bus_, SelectionOf(node), ElementListView::RowOf(row));

@@ -35,6 +35,7 @@ class QTreeWidgetItem;
 
 namespace vestrel::gui {
 
+class CentralCommands;
 class ElementListView;
 class TAboutBox;
 class TTuneSystem;
@@ -57,6 +58,7 @@ class TMainW : public QMainWindow {
   QtPrompt& prompt() { return *prompt_; }
   Progress& progress() { return *progress_; }
   Bus& bus() { return *bus_; }
+  CentralCommands& centralCommands() { return *central_; }
 
   // Tests answer the file dialogs through this; an empty provider brings the dialogs back.
   void SetFileDialogProvider(FileDialogProvider provider) { fileDialogs_ = std::move(provider); }
@@ -174,6 +176,7 @@ class TMainW : public QMainWindow {
   std::unique_ptr<WindowPrompt> busPrompt_;
   TTuneSystem* tuneSystem_ = nullptr;  // created on first use, children of the window
   TW_NewModule* newModule_ = nullptr;
+  CentralCommands* central_ = nullptr;  // the central unit's element commands and windows
   std::unique_ptr<QtProgress> progress_;
   std::unique_ptr<WindowEvents> events_;
   AbortablePort* port_ = nullptr;  // owned by portOwner_
