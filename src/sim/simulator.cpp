@@ -180,11 +180,11 @@ std::vector<Release> ReleaseSchedule(std::size_t count, Clock::time_point start,
   auto due = [&](std::size_t i) { return pace ? start + byteTime * static_cast<long>(i + 1) : start; };
   std::vector<Release> out;
   if (burstMs <= 0) {
-    if (!pace) {
-      if (count > 0) out.push_back({start, count});
-      return out;
-    }
-    for (std::size_t i = 0; i < count; ++i) out.push_back({due(i), i + 1});
+    // A device does not stall inside a frame, but this process may not be woken in time: a
+    // stall between two bytes would open a gap the line never has. So a paced reply is handed
+    // over whole when its last byte has crossed the line; a late wake-up delays the whole
+    // reply, never a part of it.
+    if (count > 0) out.push_back({due(count - 1), count});
     return out;
   }
   // A USB adapter holds what the line brought and hands it over when its latency timer,
@@ -231,8 +231,7 @@ void Simulator::Send(const std::vector<uint8_t>& bytes, Clock::time_point notBef
   std::size_t done = 0;
   for (std::size_t k = 0; k < releases.size(); ++k) {
     std::this_thread::sleep_until(releases[k].at);
-    // A device does not stall inside a frame: when this process woke late, everything that
-    // is already due leaves at once, so the host's delay never opens a gap inside the reply.
+    // When this process woke late, everything that is already due leaves at once.
     const Clock::time_point now = Clock::now();
     while (k + 1 < releases.size() && releases[k + 1].at <= now) ++k;
     if (!WriteAll(bytes.data() + done, releases[k].upTo - done)) return;
@@ -338,8 +337,8 @@ const char* const kUsage =
     "                    from the file); with --device at the same address they must agree\n"
     "  --demo            a central unit at 127 and one device of every type and version\n"
     "  --baud B          line speed (default 9600)\n"
-    "  --pace            send every byte at the line speed and answer no earlier than the\n"
-    "                    request would have taken on the wire\n"
+    "  --pace            answer no earlier than the request would have taken on the wire, and\n"
+    "                    hand each reply over when its last byte would have crossed the line\n"
     "  --usb-burst MS    imitate a USB serial adapter: the bytes sent are held and handed over\n"
     "                    MS milliseconds after the first one held, or at once when 62 are held\n"
     "  --trace FILE      one line per frame: rx (received) or tx (sent) and the bytes in hex\n"

@@ -34,9 +34,10 @@ struct Release {
   Clock::time_point at;
   std::size_t upTo = 0;
 };
-// When the bytes of a reply of `count` bytes starting at `start` are handed over: all at once;
-// paced, each after its time on the line; through an imitated USB adapter, in bursts that its
-// latency timer (`burstMs`) or a full packet releases.
+// When the bytes of a reply of `count` bytes starting at `start` are handed over: all at once,
+// at the start or (paced) when the last byte has crossed the line; through an imitated USB
+// adapter, in the bursts that its latency timer (`burstMs`) or a full packet releases as the
+// bytes come in.
 std::vector<Release> ReleaseSchedule(std::size_t count, Clock::time_point start, Clock::duration byteTime, bool pace,
                                      int burstMs);
 

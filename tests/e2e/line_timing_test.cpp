@@ -45,9 +45,8 @@ TEST_P(ThroughUsbAdapter, TheCentralUnitReadsWithOneAttemptPerExchange) {
 INSTANTIATE_TEST_SUITE_P(Bauds, ThroughUsbAdapter, ::testing::Values(19200, 38400),
                          [](const auto& info) { return std::to_string(info.param); });
 
-// At the line's own speed, every byte paced as on the wire, a read needs no second attempt:
-// when the simulator wakes late, what is already due leaves at once, and the interval
-// time-out's floor outlasts the host's own stalls.
+// At the line's own speed a read needs no second attempt, however late the host wakes the
+// simulator: a late reply is late as a whole, never broken inside.
 TEST(PacedLine, TheTwentyLoopModuleReadsWithOneAttemptPerExchange) {
   sim::RunOptions options;
   options.baud = 9600;
@@ -79,11 +78,12 @@ TEST(ReleaseSchedule, PacedBytesAdapterBurstsAndFullPackets) {
   EXPECT_EQ(r[0].at, t0);
   EXPECT_EQ(r[0].upTo, 69u);
 
-  // Paced: each byte after its time on the line.
+  // Paced: whole, when the last byte has crossed the line, so that the simulator's own stalls
+  // never open a gap inside a frame.
   r = sim::ReleaseSchedule(3, t0, byte, true, 0);
-  ASSERT_EQ(r.size(), 3u);
-  EXPECT_EQ(r[2].at, t0 + 3 * byte);
-  EXPECT_EQ(r[2].upTo, 3u);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].at, t0 + 3 * byte);
+  EXPECT_EQ(r[0].upTo, 3u);
 
   // Through an adapter, unpaced: a full packet at once, the rest when the latency timer runs out.
   r = sim::ReleaseSchedule(69, t0, byte, false, 16);

@@ -47,7 +47,7 @@ bool RelayEditor::Listed(int z) const {
 ListRow RelayEditor::ZoneRowOf(int z) const {
   ConstImageView v(copy_.data());
   ListRow row;
-  row.caption = "#" + Fmt("%.3i", v.ZoneNumber(z));
+  row.caption = Fmt("#%.3i", v.ZoneNumber(z));
   row.icon = z == 0 ? kSystemZonePicture : ZonePicture(v.ZoneType(z));
   row.state = z;
   row.subItems = {NameText(v.ZoneName(z)), Num(z)};
