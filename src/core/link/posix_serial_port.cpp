@@ -83,6 +83,7 @@ class PosixSerialPort : public SerialPort {
 
   OpenResult Open(const std::string& name, int32_t baud) override {
     Close();
+    lost_ = false;
     const std::string path = PortDevicePath(name);
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return OpenResult::CannotOpen;
@@ -123,9 +124,15 @@ class PosixSerialPort : public SerialPort {
         done += static_cast<int>(w);
         continue;
       }
-      if (w < 0 && errno != EAGAIN && errno != EINTR) return done > 0 ? done : -1;
+      if (w < 0 && errno != EAGAIN && errno != EINTR) {
+        NoteLoss(errno);
+        return done > 0 ? done : -1;
+      }
       short rev = 0;
-      if (WaitFor(fd_, POLLOUT, deadline - Clock::now(), &rev) <= 0 || (rev & (POLLERR | POLLNVAL))) break;
+      if (WaitFor(fd_, POLLOUT, deadline - Clock::now(), &rev) <= 0 || (rev & (POLLERR | POLLNVAL))) {
+        if (rev & (POLLHUP | POLLERR | POLLNVAL)) lost_ = true;
+        break;
+      }
     }
     return done;
   }
@@ -164,6 +171,8 @@ class PosixSerialPort : public SerialPort {
       }
       if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
       // End of file or an error (the other side of a pseudo-terminal went away).
+      if (rev & (POLLHUP | POLLERR | POLLNVAL)) lost_ = true;
+      if (n < 0) NoteLoss(errno);
       if (got > 0) break;
       if (quietCheck) break;
       return -1;
@@ -184,9 +193,16 @@ class PosixSerialPort : public SerialPort {
     fd_ = -1;
   }
   bool IsOpen() const override { return fd_ >= 0; }
+  bool Lost() const override { return lost_; }
 
  private:
+  // The errors by which a terminal says that its device has gone away.
+  void NoteLoss(int error) {
+    if (error == EIO || error == ENXIO || error == ENODEV) lost_ = true;
+  }
+
   int fd_ = -1;
+  bool lost_ = false;
   PortTimeouts timeouts_;
   Clock::duration charTime_{};
 };
