@@ -132,7 +132,8 @@ TEST_F(UartParameters, UnansweredParametersStayUnreadAndAreWrittenAnyway) {
   EXPECT_EQ(ids, (std::vector<int>{22, 28, 29, 30}));
   for (int i = 8; i < kUartParameters; ++i) EXPECT_EQ(DeviceValue(i), 5);
 
-  // A refused write loses its fields; the others are still written.
+  // A refused write loses its fields and is said instead of the success; the others are still
+  // written. The refused one is asked again: it shows what the unit holds, not what it refused.
   rig.sim.sim().WithBus([](sim::BusModel& b) {
     b.ClearFaults();
     b.AddFault(RefuseIds(21, 21, kCmdUartWrite));
@@ -140,11 +141,24 @@ TEST_F(UartParameters, UnansweredParametersStayUnreadAndAreWrittenAnyway) {
   state.SetShown(1, 9);
   state.SetShown(3, 9);
   rig.ClearTrace();
-  EXPECT_EQ(Write(), UartResult::Done);
+  rig.prompt.Clear();
+  EXPECT_EQ(Write(), UartResult::Refused);
   EXPECT_EQ(Writes().size(), 2u);
+  const std::vector<Request> requests = rig.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[1].command(), kCmdUartRead);
+  EXPECT_EQ(requests[1].arg1(), 21);
   EXPECT_FALSE(state.params[1].enabled);
+  EXPECT_TRUE(state.params[1].refused);
+  EXPECT_TRUE(state.params[1].known);
+  EXPECT_EQ(state.params[1].wire, DeviceValue(1));
+  EXPECT_EQ(DeviceValue(1), 808) << "the refused value was not stored";
   EXPECT_TRUE(state.params[3].enabled);
+  EXPECT_FALSE(state.params[3].refused);
   EXPECT_EQ(DeviceValue(3), 72);
+  ASSERT_EQ(rig.prompt.shown.size(), 1u);
+  EXPECT_EQ(rig.prompt.shown[0].caption, "Запись настроек UART");
+  EXPECT_EQ(rig.prompt.shown[0].text, "Прибор не принял параметры:\nПауза перед ответом по RS232:");
 }
 
 TEST_F(UartParameters, AnUnansweredWriteAsksAgainAfterEverySendOnceTheAttemptsAreUsed) {
