@@ -24,18 +24,29 @@
 #include "support/files_fixture.h"
 
 namespace {
-// A rename that fails for one chosen target, to see what a save does when its last step fails.
+// A rename that fails for one chosen target, to see what a save does when its last step fails,
+// and hard links that a file system does not have.
 std::atomic<bool> gRenameFails{false};
 std::string gRenameFailsFor;
+std::atomic<bool> gNoHardLinks{false};
 }  // namespace
 
-// Every rename of the program goes through here; it passes on to the system unless told to fail.
+// Every rename and link of the program goes through here; they pass on to the system unless
+// told to fail.
 extern "C" int rename(const char* from, const char* to) noexcept {
   if (gRenameFails && gRenameFailsFor == to) {
     errno = EXDEV;
     return -1;
   }
   return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+extern "C" int link(const char* from, const char* to) noexcept {
+  if (gNoHardLinks) {
+    errno = EPERM;
+    return -1;
+  }
+  return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
 }
 
 namespace vestrel {
@@ -145,9 +156,11 @@ TEST(SaveFiles, TheTwoTablesAreReplacedTogetherOrNotAtAll) {
   const std::string a = dir.Path("plan.csv"), b = dir.Path("plan.csv_mdb");
   std::string error;
   // The second file's rename fails after the first file is in place: the first gets its old
-  // content back, or goes again when there was none.
-  for (const bool firstExisted : {true, false}) {
-    SCOPED_TRACE(firstExisted);
+  // content back, or goes again when there was none; with hard links or, on a file system
+  // without them, from a copy.
+  for (const auto& [firstExisted, hardLinks] : {std::pair{true, true}, {false, true}, {true, false}}) {
+    SCOPED_TRACE(testing::Message() << firstExisted << hardLinks);
+    gNoHardLinks = !hardLinks;
     std::filesystem::remove(a);
     if (firstExisted) test::WriteAll(a, Bytes("old"));
     test::WriteAll(b, Bytes("old2"));
@@ -166,6 +179,7 @@ TEST(SaveFiles, TheTwoTablesAreReplacedTogetherOrNotAtAll) {
         firstExisted ? std::vector<std::string>{"plan.csv", "plan.csv_mdb"} : std::vector<std::string>{"plan.csv_mdb"};
     EXPECT_EQ(Entries(dir.dir()), left) << "no temporary or second name left";
   }
+  gNoHardLinks = false;
   ASSERT_TRUE(files::SaveFilesAtomically({{a, Bytes("new")}, {b, Bytes("new2")}}, error)) << error;
   EXPECT_EQ(test::ReadAll(a), Bytes("new"));
   EXPECT_EQ(test::ReadAll(b), Bytes("new2"));

@@ -308,6 +308,21 @@ bool WriteTemporary(Staged& s, const struct stat* old, const std::vector<uint8_t
   return true;
 }
 
+// A copy of a file under a new name, which must not exist yet.
+bool CopyFile(const std::string& from, const std::string& to) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(from, static_cast<std::size_t>(-1), bytes)) return false;
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes);
+  const int saved = errno;
+  if (::close(fd) != 0 || !written) {
+    if (!written) errno = saved;
+    return false;
+  }
+  return true;
+}
+
 void SyncFolder(const std::string& path) {
   const int fd = ::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -364,11 +379,15 @@ bool SaveFilesAtomically(const std::vector<FileContent>& files, std::string& err
         guard.SetBackup(i, backup);
         return true;
       });
-      if (!linked) {
+      s.backup = backup;
+      if (linked) continue;
+      // A file system without hard links (a FAT memory stick): a copy serves as well. Whatever
+      // part of it was made goes again on failure.
+      guard.SetBackup(i, backup);
+      if (!CopyFile(s.target, backup)) {
         error = Reason(s.target, errno);
         return fail(0);
       }
-      s.backup = backup;
     }
   }
   for (std::size_t i = 0; i < staged.size(); ++i) {
