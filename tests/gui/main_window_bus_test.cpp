@@ -239,18 +239,23 @@ class MainWindowBusTest : public QObject {
     // by its pid in the middle of it.
     SimProcess sim({"--device", "127:0:200", "--pace", "--baud", "38400"});
     QVERIFY(sim.running());
-    StartDirectory dir(Settings(sim.link(), 100, 38400));
+    // The window's line speed only sets its time-outs here: a slow one gives a reply whose bytes
+    // come late under load time enough to be read whole.
+    StartDirectory dir(Settings(sim.link(), 100, 1200));
     TMainW w;
     ScriptedPrompt prompt(w, true);
     QVERIFY(Declare(w, 127, 0, 0));
     Select(w, DeviceNode(w, 127));
     w.ReadModuleClick();
-    QTRY_VERIFY_WITH_TIMEOUT(w.bus().modules[127].Busy, 5000);
-    QTest::qWait(200);
+    // Killed once the blocks come (the identify before them is over).
+    auto* bar = w.findChild<QProgressBar*>("ProgressBar1");
+    QTRY_VERIFY_WITH_TIMEOUT(w.bus().modules[127].Busy && bar->value() > 3, 10000);
     sim.Terminate(SIGKILL);
     QVERIFY(WaitIdle(w, 10000));
-    QCOMPARE(prompt.Texts(), std::vector<std::string>{"Связь с портом потеряна: порт отключён или пропал.\n" +
-                                                      sim.link()});
+    const std::string lost = "Связь с портом потеряна: порт отключён или пропал.\n" + sim.link();
+    std::string shown;
+    for (const std::string& t : prompt.Texts()) shown += "[" + t + "]";
+    QVERIFY2(prompt.Texts() == std::vector<std::string>{lost}, shown.c_str());
     QVERIFY(!prompt.asked[0].question);
     QVERIFY(!w.bus().modules[127].ConfigLoaded);
   }

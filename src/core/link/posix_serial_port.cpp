@@ -193,7 +193,16 @@ class PosixSerialPort : public SerialPort {
     fd_ = -1;
   }
   bool IsOpen() const override { return fd_ >= 0; }
-  bool Lost() const override { return lost_; }
+  // Also asks the device now: a hang-up that came after the last read or write (the other end
+  // went in the middle of a reply) is seen before anyone is asked to go on.
+  bool Lost() const override {
+    if (!lost_ && fd_ >= 0) {
+      short rev = 0;
+      if (WaitFor(fd_, POLLIN, Clock::duration::zero(), &rev) > 0 && (rev & (POLLHUP | POLLERR | POLLNVAL)))
+        lost_ = true;
+    }
+    return lost_;
+  }
 
  private:
   // The errors by which a terminal says that its device has gone away.
@@ -202,7 +211,7 @@ class PosixSerialPort : public SerialPort {
   }
 
   int fd_ = -1;
-  bool lost_ = false;
+  mutable bool lost_ = false;
   PortTimeouts timeouts_;
   Clock::duration charTime_{};
 };
