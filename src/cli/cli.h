@@ -29,6 +29,10 @@ struct Options {
   std::string answer;        // "yes", "no" or "" (ask on the terminal, or give up without one)
 };
 
+// How many questions --yes answers Yes in one run of a command; the next ones get No, so that a
+// fault that repeats for ever (a line that stays silent) cannot keep a script running.
+inline constexpr int kAutoYesLimit = 20;
+
 // The person seam of the tool: messages go to stderr, questions are answered from --yes/--no,
 // else on the terminal when stdin is one, else No. It counts what it showed.
 class CliPrompt : public Prompt {
@@ -42,6 +46,7 @@ class CliPrompt : public Prompt {
 
  private:
   std::string answer_;
+  int autoYes_ = 0;  // questions --yes answered
 };
 
 struct Command;
@@ -70,6 +75,11 @@ std::unique_ptr<CliPrompt> MakeCliPrompt(const std::string& answer);
 bool ParseNumber(const std::string& text, long lo, long hi, long& out);
 
 // ---- Helpers of the command files ----------------------------------------------------------
+
+// Text that may come from a file or a device (names, captions, paths), made safe for a terminal:
+// control characters (C0, DEL and the C1 range) are shown as \xNN, so that no escape sequence
+// of a crafted file reaches the terminal. `keepLines` keeps line breaks of a message.
+std::string Visible(const std::string& text, bool keepLines = false);
 
 // Prints "vestrel-cli: " and the text (already translated) to stderr; returns `code`.
 int Fail(int code, const std::string& text);

@@ -30,7 +30,7 @@ int Run(Context& ctx) {
       break;
   }
   const ModuleEntry& e = p.entry;
-  std::printf("%u\t%u\t%u\t%u\t%s\n", address, e.Type, e.Version, e.PanelCount, DeviceCaption(e).c_str());
+  std::printf("%u\t%u\t%u\t%u\t%s\n", address, e.Type, e.Version, e.PanelCount, Visible(DeviceCaption(e)).c_str());
   return kOk;
 }
 

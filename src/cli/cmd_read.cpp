@@ -33,7 +33,7 @@ int Run(Context& ctx) {
   if (args.Has("--hex")) {
     HexDump(files::DeviceMemory(bus, address));
   } else if (!args.Has("-o")) {
-    std::printf("%s\n%s\n", DeviceCaption(bus.Module(address)).c_str(), files::ConfigJson(bus, address).c_str());
+    std::printf("%s\n%s\n", Visible(DeviceCaption(bus.Module(address))).c_str(), files::ConfigJson(bus, address).c_str());
   }
   if (const std::string* path = args.Value("-o"))
     if (!files::SaveDeviceFile(bus, address, *path)) return kFileError;

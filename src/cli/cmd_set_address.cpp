@@ -22,9 +22,10 @@ int Run(Context& ctx) {
   if (to > HighestAddress(type)) return UsageError(ctx, _("Адрес 127 допустим только для прибора Ралеф-УЛМА!"));
   switch (ChangeAddress(bus, from, to)) {
     case AddressChange::Changed:
-      std::printf("%s\n", DeviceCaption(bus.Module(to)).c_str());
+      std::printf("%s\n", Visible(DeviceCaption(bus.Module(to))).c_str());
       return kOk;
     case AddressChange::Refused:
+    case AddressChange::Lost:
       return kFailed;
     case AddressChange::Unchanged:
       return Fail(kFailed, _("Прибор не принял новый адрес"));

@@ -72,7 +72,8 @@ int Run(Context& ctx) {
   } else {
     switch (central::ReadUartSettings(bus.link, bus.settings, address, state)) {
       case central::UartResult::PortFailed: return kPortError;
-      case central::UartResult::GaveUp: Print(state); return kFailed;
+      case central::UartResult::GaveUp:
+      case central::UartResult::Refused: Print(state); return kFailed;
       case central::UartResult::Done: break;
     }
     if (what == "get") {
@@ -95,6 +96,8 @@ int Run(Context& ctx) {
   switch (central::WriteUartSettings(bus.link, bus.prompt, bus.settings, address, state)) {
     case central::UartResult::PortFailed: return kPortError;
     case central::UartResult::GaveUp: return kFailed;
+    // The refusal was told; the values printed are what the unit holds.
+    case central::UartResult::Refused: Print(state); return kFailed;
     case central::UartResult::Done: break;
   }
   Print(state);

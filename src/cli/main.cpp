@@ -1,4 +1,5 @@
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,6 +28,9 @@ void Usage(FILE* out) {
   std::fprintf(out, "  --repeat N    %s\n", _("число попыток обмена до вопроса"));
   std::fprintf(out, "  --timeout MS  %s\n", _("тайм-ауты чтения и записи, мс"));
   std::fprintf(out, "  --yes, --no   %s\n", _("ответ на все вопросы (без него вопрос задаётся на терминале, иначе ответ - нет)"));
+  std::fprintf(out, "                ");
+  std::fprintf(out, _("--yes отвечает «да» не более чем на %d вопросов за команду, дальше - нет"), kAutoYesLimit);
+  std::fprintf(out, "\n");
   std::fprintf(out, "\n%s\n", _("Коды завершения:"));
   const std::pair<int, const char*> codes[] = {
       {kOk, "успешно"},
@@ -37,6 +41,19 @@ void Usage(FILE* out) {
       {kFileError, "файл не прочитан, не записан или отвергнут"},
   };
   for (const auto& c : codes) std::fprintf(out, "  %d  %s\n", c.first, _(c.second));
+}
+
+// Output that could not be written (a full disk, /dev/full) is a failure, never a success with
+// half a document.
+int FinishOutput(int code) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && !std::ferror(stdout)) return code;
+  std::string text = _("Вывод не записан");
+  if (error != 0) text += std::string(": ") + std::strerror(error);
+  Fail(kFileError, text);
+  return code == kOk ? kFileError : code;
 }
 
 std::string Format(const char* fmt, const char* a, long lo = 0, long hi = 0) {
@@ -71,10 +88,12 @@ int main(int argc, char** argv) {
   using namespace vestrel;
   using namespace vestrel::cli;
   Context ctx;
-  ctx.options.settings = LoadSettingsFile(SettingsPathFromCurrentDirectory());
+  bool settingsRefused = false;
+  ctx.options.settings = LoadSettingsFile(SettingsPathFromCurrentDirectory(), &settingsRefused);
   // The language of the settings file, as the configurator uses it; automatic: the environment's.
   const uint8_t language = ctx.options.settings.LanguageIndex;
   UseLanguage(language ? LanguageCodeForIndex(language) : SystemLanguageCode());
+  if (settingsRefused) Fail(kOk, std::string(_("Файл настроек не является обычным файлом; взяты настройки по умолчанию: ")) + kSettingsFileName);
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
     std::string opt = argv[i];
@@ -104,7 +123,7 @@ int main(int argc, char** argv) {
       ctx.options.answer = opt.substr(2);
     } else if (opt == "--help") {
       Usage(stdout);
-      return kOk;
+      return FinishOutput(kOk);
     } else {
       Fail(kUsage, Format(_("неизвестный параметр %s"), opt.c_str()));
       Usage(stderr);
@@ -118,7 +137,7 @@ int main(int argc, char** argv) {
   const std::string name = argv[i++];
   if (name == "help") {
     Usage(stdout);
-    return kOk;
+    return FinishOutput(kOk);
   }
   for (const Command& c : Commands()) {
     if (c.name != name) continue;
@@ -126,7 +145,7 @@ int main(int argc, char** argv) {
     auto prompt = MakeCliPrompt(ctx.options.answer);
     ctx.prompt = prompt.get();
     ctx.command = &c;
-    return c.run(ctx);
+    return FinishOutput(c.run(ctx));
   }
   Fail(kUsage, Format(_("неизвестная команда %s"), name.c_str()));
   Usage(stderr);

@@ -25,10 +25,11 @@ int Answer(const std::string& line) {
 
 namespace {
 void Show(const std::string& caption, const std::string& text) {
+  // Messages carry names read from files and devices.
   if (caption.empty())
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", Visible(text, true).c_str());
   else
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fprintf(stderr, "%s: %s\n", Visible(caption).c_str(), Visible(text, true).c_str());
 }
 }  // namespace
 
@@ -40,9 +41,15 @@ void CliPrompt::Message(const std::string& caption, const std::string& text, Pro
 bool CliPrompt::Question(const std::string& caption, const std::string& text, PromptIcon) {
   ++questions;
   Show(caption, text);
+  if (answer_ == "yes" && autoYes_ >= kAutoYesLimit) {
+    std::fprintf(stderr, _("-> нет (ответ «да» дан уже %d раз)\n"), kAutoYesLimit);
+    ++refusals;
+    return false;
+  }
   if (answer_ == "yes" || answer_ == "no") {
     std::fprintf(stderr, "%s\n", answer_ == "yes" ? _("-> да") : _("-> нет"));
     if (answer_ == "no") ++refusals;
+    if (answer_ == "yes") ++autoYes_;
     return answer_ == "yes";
   }
   if (!::isatty(STDIN_FILENO)) {

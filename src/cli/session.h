@@ -5,7 +5,9 @@
 #include <memory>
 #include <set>
 
+#include "app/i18n.h"
 #include "bus/bus.h"
+#include "files/file_io.h"
 #include "cli/cli.h"
 #include "link/serial_port.h"
 
@@ -15,12 +17,16 @@ using NoPort = NoSerialPort;
 
 // Passes messages on to the tool's prompt and answers every question Yes: a file command works on
 // a configuration of its own making, so the questions it meets (a conversion the person asked
-// for) have only one answer.
+// for) have only one answer. Replacing a read-only file is the person's to decide: that question
+// goes on to the tool's prompt.
 class ConsentingPrompt : public Prompt {
  public:
   explicit ConsentingPrompt(Prompt& inner) : inner_(inner) {}
   void Message(const std::string& c, const std::string& t, PromptIcon i) override { inner_.Message(c, t, i); }
-  bool Question(const std::string&, const std::string&, PromptIcon) override { return true; }
+  bool Question(const std::string& c, const std::string& t, PromptIcon i) override {
+    if (t.rfind(_(files::kReplaceReadOnlyText), 0) == 0) return inner_.Question(c, t, i);
+    return true;
+  }
 
  private:
   Prompt& inner_;

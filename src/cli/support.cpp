@@ -19,8 +19,36 @@ std::string Format(const char* fmt, const std::string& a) {
 }
 }  // namespace
 
+std::string Visible(const std::string& text, bool keepLines) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  auto escape = [&](unsigned char c) {
+    out += "\\x";
+    out += hex[c >> 4];
+    out += hex[c & 15];
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c == '\n' && keepLines) {
+      out += '\n';
+    } else if (c < 0x20 || c == 0x7F) {
+      escape(c);
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      // A C1 control in UTF-8 (U+0080 to U+009F): CSI and its kin.
+      escape(c);
+      escape(next);
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 int Fail(int code, const std::string& text) {
-  std::fprintf(stderr, "vestrel-cli: %s\n", text.c_str());
+  std::fprintf(stderr, "vestrel-cli: %s\n", Visible(text, true).c_str());
   return code;
 }
 
@@ -96,8 +124,9 @@ bool ParseVersion(const Context& ctx, const std::string& text, unsigned& out) {
 }
 
 bool ReadConfigFile(const std::string& path, std::vector<uint8_t>& out) {
-  if (!files::ReadFileBytes(path, files::kMaxSystemFile, out)) {
-    Fail(kFileError, std::string(_("Файл конфигурации занят или отсутствует!")) + " " + path);
+  bool notRegular = false;
+  if (!files::ReadFileBytes(path, files::kMaxSystemFile, out, &notRegular)) {
+    Fail(kFileError, std::string(files::FileReadFailureText(notRegular)) + " " + path);
     return false;
   }
   return true;

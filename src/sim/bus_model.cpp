@@ -1,5 +1,6 @@
 #include "bus_model.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "link/checksum.h"
@@ -39,6 +40,7 @@ const char* const kFaultHelp =
     "             length    the answer is one byte short of its own length byte\n"
     "             garbage   the answer is replaced by as many bytes of noise\n"
     "             refuse    the answer's acknowledgement byte (0x44, 0x42, 0x3E) becomes '?'\n"
+    "                       and the device does not carry the request out\n"
     "             memory-checksum  the central unit's stored image checksum is wrong\n"
     "      ADDR   a bus address 1..127, or 'all'\n"
     "      OPTION every=N   only every N-th matching frame (N >= 1)\n"
@@ -131,9 +133,16 @@ Answer BusModel::Handle(const std::vector<uint8_t>& frame) {
     return a;
   }
   CorruptMemories(frame[0]);
+  // A device that refuses a request does not carry it out: its state is put back.
+  const bool mayRefuse = std::any_of(faults_.begin(), faults_.end(), [&](const Fault& f) {
+    return f.kind == FaultKind::Refuse && (f.address < 0 || f.address == frame[0]);
+  });
+  std::map<uint8_t, Device> before;
+  if (mayRefuse) before = devices_;
   int command = -1;
   a = Serve(frame, command);
   if (!a.bytes.empty()) ApplyFaults(frame, command, a);
+  if (mayRefuse && a.refused) devices_ = std::move(before);
   return a;
 }
 
@@ -303,6 +312,8 @@ void BusModel::ApplyFaults(const std::vector<uint8_t>& frame, int command, Answe
         a.note = "fault garbage";
         break;
       case FaultKind::Refuse:
+        a.refused = true;
+        if (a.bytes.size() < 3) break;
         a.bytes[2] = '?';
         a.bytes.back() = FrameChecksum(a.bytes.data(), a.bytes.size() - 1);
         a.note = "fault refuse";

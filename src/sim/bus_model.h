@@ -12,7 +12,7 @@
 namespace vestrel::sim {
 
 // Refuse: the answer keeps its shape but its acknowledgement byte (byte 2: 0x44, 0x42, 0x3E)
-// becomes '?'. MemoryChecksum: the central unit's stored image checksum is wrong from the
+// becomes '?', and the device does not carry the request out (a refused write stores nothing). MemoryChecksum: the central unit's stored image checksum is wrong from the
 // first request on (its memory changes, as a unit's would; a later write mends it).
 enum class FaultKind { Silent, Checksum, Length, Garbage, Refuse, MemoryChecksum };
 
@@ -39,6 +39,7 @@ extern const char* const kFaultHelp;
 struct Answer {
   std::vector<uint8_t> bytes;  // empty: no answer
   std::string note;            // why there is no answer, or which fault changed it
+  bool refused = false;        // a refuse fault hit it: the request was not carried out
 };
 
 // Bytes the frame at the start of `buffer` has in all: byte 1 (its length L) plus 1.

@@ -111,23 +111,64 @@ TEST_F(AddressChangeTest, ATakenOrAnsweringAddressIsRefusedWithoutACommand) {
   }
 }
 
-TEST_F(AddressChangeTest, AnUnansweredChangeMovesNothing) {
-  // The device takes the new address but its answer is lost; the configurator cannot know.
-  rig.sim.sim().WithBus([](sim::BusModel& b) {
+TEST_F(AddressChangeTest, AfterAnUnansweredChangeTheTreeFollowsWhereTheDeviceAnswers) {
+  auto faults = [&](std::vector<sim::Fault> list) {
+    rig.sim.sim().WithBus([&](sim::BusModel& b) {
+      b.ClearFaults();
+      for (const sim::Fault& f : list) b.AddFault(f);
+    });
+  };
+  auto fault = [](sim::FaultKind kind, int address, int command) {
     sim::Fault f;
-    f.kind = sim::FaultKind::Silent;
-    f.address = 5;
-    f.command = kCmdChangeAddress;
-    b.AddFault(f);
-  });
+    f.kind = kind;
+    f.address = address;
+    f.command = command;
+    return f;
+  };
+
+  // The request never reached the device: it still answers at 5, and nothing moves.
+  faults({fault(sim::FaultKind::Refuse, 5, kCmdChangeAddress), fault(sim::FaultKind::Silent, 5, kCmdChangeAddress)});
   rig.prompt.answers = {false};
   EXPECT_EQ(ChangeAddress(rig.bus, 5, 9), AddressChange::Unchanged);
-  ASSERT_EQ(rig.prompt.shown.size(), 1u);
-  EXPECT_EQ(rig.prompt.shown[0].text, "Прибор не отвечает. Продолжать?");
+  EXPECT_EQ(rig.Shown(), std::vector<std::string>{"Прибор не отвечает. Продолжать?"});
+  // Two attempts each: 9 free?, the change, then 9 (nobody) and 5 (there).
+  EXPECT_EQ(Commands(rig.Requests()), (std::vector<int>{kCmdIdentify, kCmdIdentify, kCmdChangeAddress,
+                                                        kCmdChangeAddress, kCmdIdentify, kCmdIdentify,
+                                                        kCmdIdentify}));
   EXPECT_EQ(rig.bus.Module(5).Address, 5);
   EXPECT_EQ(rig.bus.Module(9).Address, 0);
-  EXPECT_TRUE(rig.bus.DeviceImages(5)->Exists());
   EXPECT_TRUE(rig.events.moves.empty());
+
+  // The device took the address and only its answer was lost: it is asked at both addresses and
+  // moves with its record, image and node.
+  faults({fault(sim::FaultKind::Silent, 5, kCmdChangeAddress)});
+  rig.prompt.Clear();
+  rig.prompt.answers = {false};
+  rig.ClearTrace();
+  EXPECT_EQ(ChangeAddress(rig.bus, 5, 9), AddressChange::Changed);
+  EXPECT_EQ(rig.Shown(), (std::vector<std::string>{
+                             "Прибор не отвечает. Продолжать?",
+                             "Ответ на смену адреса не получен, но прибор отвечает по новому адресу 9."}));
+  const std::vector<Request> requests = rig.Requests();
+  ASSERT_EQ(Commands(requests), (std::vector<int>{kCmdIdentify, kCmdIdentify, kCmdChangeAddress,
+                                                  kCmdChangeAddress, kCmdIdentify}));
+  EXPECT_EQ(requests[4].address(), 9);
+  EXPECT_EQ(rig.bus.Module(9).Address, 9);
+  EXPECT_EQ(rig.bus.Module(5).Address, 0);
+  EXPECT_EQ(rig.bus.DeviceImages(9)->current, image);
+  ASSERT_EQ(rig.events.moves.size(), 1u);
+  EXPECT_EQ(rig.events.moves[0].caption, "009 Ралеф-ВЕЛА ver.101");
+
+  // Lost on the way back and silent at both addresses afterwards: said so, nothing moves.
+  faults({fault(sim::FaultKind::Silent, 9, -1), fault(sim::FaultKind::Silent, 12, -1)});
+  rig.prompt.Clear();
+  rig.prompt.answers = {false};
+  EXPECT_EQ(ChangeAddress(rig.bus, 9, 12), AddressChange::Lost);
+  EXPECT_EQ(rig.Shown(), (std::vector<std::string>{"Прибор не отвечает. Продолжать?",
+                                                   "Прибор не отвечает ни по старому адресу 9, ни по новому 12."}));
+  EXPECT_EQ(rig.prompt.shown[1].caption, "Внимание");
+  EXPECT_EQ(rig.bus.Module(9).Address, 9);
+  EXPECT_EQ(rig.events.moves.size(), 1u);
   EXPECT_FALSE(rig.port->IsOpen());
 }
 

@@ -54,7 +54,10 @@ class BusSearch : public ::testing::Test {
 TEST_F(BusSearch, FindsEveryKnownDeviceInAddressOrderWithItsCaption) {
   ASSERT_TRUE(BeginSearchCommand(rig.bus));
   EXPECT_EQ(rig.events.treeCleared, 1);
-  const int found = RunSearch(rig.bus);
+  const SearchOutcome outcome = RunSearch(rig.bus);
+  const int found = outcome.found;
+  EXPECT_TRUE(outcome.complete);
+  EXPECT_EQ(outcome.stoppedAt, 0);
 
   // Every address once, 127 first; the silent one too, and nothing was asked.
   std::vector<int> expectedOrder{127};
@@ -130,8 +133,15 @@ TEST_F(BusSearch, AStopIsHonouredBeforeTheNextAddress) {
   ASSERT_TRUE(BeginSearchCommand(rig.bus));
   EXPECT_TRUE(rig.bus.upr[UprElementFlags::StopSearch]);
   EXPECT_FALSE(rig.bus.upr[UprElementFlags::Search]);
-  EXPECT_EQ(RunSearch(rig.bus), 5);
+  const SearchOutcome outcome = RunSearch(rig.bus);
+  EXPECT_EQ(outcome.found, 5);
+  EXPECT_FALSE(outcome.complete);
+  EXPECT_EQ(outcome.stoppedAt, 5);
   EXPECT_EQ(PolledAddresses(rig), (std::vector<int>{127, 1, 2, 3, 4}));
+  // What was found is not the whole bus, and the search says so.
+  ASSERT_EQ(rig.prompt.shown.size(), 1u);
+  EXPECT_EQ(rig.prompt.shown[0].caption, "Поиск приборов");
+  EXPECT_EQ(rig.prompt.shown[0].text, "Поиск приборов прерван на адресе 5. Найдено приборов: 5.");
   EXPECT_EQ(rig.bus.Module(4).Type, 2);
   EXPECT_EQ(rig.bus.Module(5).Address, 0);
   EXPECT_FALSE(rig.port->IsOpen());
@@ -176,7 +186,8 @@ TEST(BusSearchQuestions, AGarbledBusAsksAndNoEndsTheSearchKeepingWhatWasFound) {
   RunSearch(rig.bus);
   EXPECT_EQ(PolledAddresses(rig), (std::vector<int>{127, 1, 2, 3, 3, 4}));
   // A broken identify reply counts as no device, without a question.
-  EXPECT_TRUE(rig.prompt.shown.empty());
+  EXPECT_EQ(rig.Shown(), std::vector<std::string>{"Поиск приборов прерван на адресе 5. Найдено приборов: 4."});
+  rig.prompt.Clear();
   EXPECT_EQ(rig.bus.Module(3).Address, 0);
   EXPECT_EQ(rig.bus.Module(4).Address, 4);
 
@@ -191,10 +202,13 @@ TEST(BusSearchQuestions, AGarbledBusAsksAndNoEndsTheSearchKeepingWhatWasFound) {
   });
   rig.prompt.answers = {true, false};  // search again: yes; interference: no
   ASSERT_TRUE(BeginSearchCommand(rig.bus));
-  RunSearch(rig.bus);
-  ASSERT_EQ(rig.prompt.shown.size(), 2u);
+  const SearchOutcome outcome = RunSearch(rig.bus);
+  EXPECT_FALSE(outcome.complete);
+  EXPECT_EQ(outcome.stoppedAt, 3);
+  ASSERT_EQ(rig.prompt.shown.size(), 3u);
   EXPECT_EQ(rig.prompt.shown[1].caption, "Ошибка данных при приеме");
   EXPECT_EQ(rig.prompt.shown[1].text, "В потоке обмена ПОМЕХИ! Продолжать?");
+  EXPECT_EQ(rig.prompt.shown[2].text, "Поиск приборов прерван на адресе 3. Найдено приборов: 3.");
   const std::vector<int> polled = PolledAddresses(rig);
   EXPECT_EQ(polled, (std::vector<int>{127, 1, 2, 3, 3}));
   EXPECT_EQ(rig.bus.deviceCount, 3);

@@ -143,7 +143,8 @@ TEST_F(UartParameters, UnansweredParametersAreWrittenOnlyWithAnEnteredValue) {
   EXPECT_EQ(DeviceValue(9), 4);
   EXPECT_EQ(DeviceValue(8), 1);
 
-  // A refused write loses its fields; the others are still written.
+  // A refused write loses its fields and is said instead of the success; the others are still
+  // written. The refused one is asked again: it shows what the unit holds, not what it refused.
   rig.sim.sim().WithBus([](sim::BusModel& b) {
     b.ClearFaults();
     b.AddFault(RefuseIds(21, 21, kCmdUartWrite));
@@ -151,11 +152,24 @@ TEST_F(UartParameters, UnansweredParametersAreWrittenOnlyWithAnEnteredValue) {
   state.SetShown(1, 9);
   state.SetShown(3, 9);
   rig.ClearTrace();
-  EXPECT_EQ(Write(), UartResult::Done);
+  rig.prompt.Clear();
+  EXPECT_EQ(Write(), UartResult::Refused);
   EXPECT_EQ(Writes().size(), 2u);
+  const std::vector<Request> requests = rig.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[1].command(), kCmdUartRead);
+  EXPECT_EQ(requests[1].arg1(), 21);
   EXPECT_FALSE(state.params[1].enabled);
+  EXPECT_TRUE(state.params[1].refused);
+  EXPECT_TRUE(state.params[1].known);
+  EXPECT_EQ(state.params[1].wire, DeviceValue(1));
+  EXPECT_EQ(DeviceValue(1), 808) << "the refused value was not stored";
   EXPECT_TRUE(state.params[3].enabled);
+  EXPECT_FALSE(state.params[3].refused);
   EXPECT_EQ(DeviceValue(3), 72);
+  ASSERT_EQ(rig.prompt.shown.size(), 1u);
+  EXPECT_EQ(rig.prompt.shown[0].caption, "Запись настроек UART");
+  EXPECT_EQ(rig.prompt.shown[0].text, "Прибор не принял параметры:\nПауза перед ответом по RS232:");
 }
 
 TEST_F(UartParameters, AnUnansweredWriteAsksAgainAfterEverySendOnceTheAttemptsAreUsed) {

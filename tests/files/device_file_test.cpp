@@ -1,6 +1,7 @@
 // Device files: every class through new -> save -> open, the sizes and the third byte, the
 // checks and questions of opening, and a corrupted file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <ostream>
 #include <string>
 
@@ -177,11 +178,14 @@ TEST(OpenDeviceFile, RefusalsLeaveTheDeviceAsItWas) {
   FileBus f;
   f.Declare(7, 3, 101);
   test::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.Path("fifo.dmp").c_str(), 0600), 0);
   EXPECT_FALSE(OpenDeviceFile(f.bus, 7, dir.Path("missing.dmp")));
   EXPECT_FALSE(OpenDeviceFile(f.bus, 7, dir.dir()));  // a folder
+  EXPECT_FALSE(OpenDeviceFile(f.bus, 7, dir.Path("fifo.dmp")));  // would wait for a writer
   EXPECT_FALSE(OpenDeviceFile(f.bus, 0, dir.Path("missing.dmp")));
   EXPECT_EQ(f.prompt.Texts(), (std::vector<std::string>{"Файл конфигурации занят или отсутствует!",
-                                                        "Файл конфигурации занят или отсутствует!",
+                                                        "Файл конфигурации не является обычным файлом!",
+                                                        "Файл конфигурации не является обычным файлом!",
                                                         "Нет обнаруженных приборов!"}));
 }
 

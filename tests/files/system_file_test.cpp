@@ -52,6 +52,31 @@ TEST(SystemFile, CentralUnitAndRelayModule) {
   EXPECT_EQ(std::memcmp(to.bus.modules.data(), from.bus.modules.data(), kTable), 0);
 }
 
+TEST(SystemFile, ASecondCentralUnitIsLeftOutNotMergedIntoTheFirst) {
+  // Two central units, each with its own image, as an earlier save could write them.
+  FileBus from;
+  from.Declare(100, 0, 200);
+  from.Declare(127, 0, 200);
+  from.bus.Module(100).ConfigLoaded = from.bus.Module(127).ConfigLoaded = 1;
+  std::vector<uint8_t> file = SystemFileContent(from.bus);
+  ASSERT_EQ(file.size(), kTable + 2 * (2 + 65536));
+  const std::size_t image100 = kTable + 2, image127 = kTable + 2 + 65536 + 2;
+  file[image100 + 0x8000] = 0x55;
+  file[image127 + 0x8000] = 0xAA;
+
+  FileBus to;
+  ASSERT_TRUE(OpenSystemFileBytes(to.bus, file));
+  EXPECT_EQ(to.bus.Module(100).Address, 100);
+  EXPECT_TRUE(to.bus.Module(100).ConfigLoaded);
+  EXPECT_EQ(to.bus.Module(127).Address, 0);
+  EXPECT_EQ(to.bus.central.current[0x8000], 0x55) << "the first unit's image, whole";
+  EXPECT_EQ(to.bus.deviceCount, 1);
+  EXPECT_EQ(to.events.found, std::vector<uint8_t>{100});
+  EXPECT_EQ(to.prompt.Texts(),
+            std::vector<std::string>{"Прибор: адрес - 127, тип - Ралеф-УЛМА\nВторой прибор Ралеф-УЛМА не загружен: "
+                                     "конфигурация хранит один центральный прибор."});
+}
+
 TEST(SystemFile, NothingLoadedIsTheTableAlone) {
   FileBus from;
   from.Declare(127, 0, 200);

@@ -2,6 +2,7 @@
 // threads, their questions on the GUI thread, stopping a search, a read that stops a search, and
 // closing the window in the middle of a transfer.
 #include <QElapsedTimer>
+#include <csignal>
 #include <QFile>
 #include <QProgressBar>
 #include <QTimer>
@@ -203,6 +204,62 @@ class MainWindowBusTest : public QObject {
     QVERIFY(!w.bus().modules[2].ConfigLoaded);
   }
 
+  void aWriteWhoseEndIsGivenUpIsNotReportedAsSuccess() {
+    SimHarness sim(SmallBus());
+    StartDirectory dir(Settings(sim.port()));
+    TMainW w;
+    ScriptedPrompt prompt(w);
+    w.SearchModuleClick();
+    QVERIFY(WaitIdle(w));
+    Select(w, DeviceNode(w, 20));
+    w.ReadModuleClick();
+    QVERIFY(WaitIdle(w));
+    QVERIFY(w.bus().modules[20].ConfigLoaded);
+    sim::Fault silent;
+    silent.kind = sim::FaultKind::Silent;
+    silent.address = 20;
+    silent.command = 23;  // the end of write
+    sim.sim().WithBus([&](sim::BusModel& b) { b.AddFault(silent); });
+    auto& image = w.bus().images.Pair(Family::RFan, 20).current;
+    image[10] = static_cast<uint8_t>(image[10] ^ 0x5A);
+    prompt.asked.clear();
+    prompt.answers = {true, false};  // write: yes; the device does not respond, go on: no
+    w.MenuWriteModuleClick();
+    QVERIFY(WaitIdle(w));
+    QCOMPARE(prompt.Texts(), (std::vector<std::string>{"Записать изменения в прибор?",
+                                                      "Прибор не отвечает. Продолжать?",
+                                                      "Ошибка записи изменений."}));
+    QCOMPARE(prompt.asked[2].icon, PromptIcon::Error);
+    // Not written: the next write still sends the change.
+    QVERIFY(w.bus().images.Pair(Family::RFan, 20).reference[10] != image[10]);
+  }
+
+  void aPortThatIsGoneEndsTheReadWithAMessageNamingIt() {
+    // The simulator as a program, paced so that the central unit's read takes a while, killed
+    // by its pid in the middle of it.
+    SimProcess sim({"--device", "127:0:200", "--pace", "--baud", "38400"});
+    QVERIFY(sim.running());
+    // The window's line speed only sets its time-outs here: a slow one gives a reply whose bytes
+    // come late under load time enough to be read whole.
+    StartDirectory dir(Settings(sim.link(), 100, 1200));
+    TMainW w;
+    ScriptedPrompt prompt(w, true);
+    QVERIFY(Declare(w, 127, 0, 0));
+    Select(w, DeviceNode(w, 127));
+    w.ReadModuleClick();
+    // Killed once the blocks come (the identify before them is over).
+    auto* bar = w.findChild<QProgressBar*>("ProgressBar1");
+    QTRY_VERIFY_WITH_TIMEOUT(w.bus().modules[127].Busy && bar->value() > 3, 10000);
+    sim.Terminate(SIGKILL);
+    QVERIFY(WaitIdle(w, 10000));
+    const std::string lost = "Связь с портом потеряна: порт отключён или пропал.\n" + sim.link();
+    std::string shown;
+    for (const std::string& t : prompt.Texts()) shown += "[" + t + "]";
+    QVERIFY2(prompt.Texts() == std::vector<std::string>{lost}, shown.c_str());
+    QVERIFY(!prompt.asked[0].question);
+    QVERIFY(!w.bus().modules[127].ConfigLoaded);
+  }
+
   void stopEndsTheSearchAfterTheExchangeInProgress() {
     // Every silent address waits 300 ms: the stop comes in the middle of such a wait.
     SimHarness sim({sim::MakeDevice(1, 3, 100, 0), sim::MakeDevice(90, 3, 100, 0)});
@@ -224,7 +281,12 @@ class MainWindowBusTest : public QObject {
     QVERIFY(!w.bus().searchRunning);
     QCOMPARE(FlagsText(Shown(w)),
              FlagsText(Only({U::NewModule, U::Search, U::OpenFile, U::SysParametr})));
-    QVERIFY(prompt.asked.empty());
+    // The tree holds what was found before the stop, and the window says so.
+    QCOMPARE(prompt.asked.size(), std::size_t{1});
+    QVERIFY(!prompt.asked[0].question);
+    QCOMPARE(prompt.asked[0].caption, std::string("Поиск приборов"));
+    QVERIFY2(prompt.asked[0].text.rfind("Поиск приборов прерван на адресе ", 0) == 0, prompt.asked[0].text.c_str());
+    QVERIFY(prompt.asked[0].text.find("Найдено приборов: 1.") != std::string::npos);
   }
 
   void aReadStopsARunningSearchFirst() {
@@ -247,7 +309,9 @@ class MainWindowBusTest : public QObject {
     QCOMPARE(TopCaptions(w), QStringList{"001 Ралеф-ТАРВВ ver.100"});  // 90 was not reached
     QVERIFY(!w.bus().searchRunning);
     QVERIFY(!w.bus().readRunning);
-    QVERIFY(prompt.asked.empty());
+    // The search the read stopped did not see the whole bus: said, then the read went on.
+    QCOMPARE(prompt.asked.size(), std::size_t{1});
+    QVERIFY(prompt.asked[0].text.find("Найдено приборов: 1.") != std::string::npos);
     QCOMPARE(FlagsText(Shown(w)), "1110111111000");
   }
 

@@ -139,6 +139,22 @@ class PromptTest : public QObject {
     QCOMPARE(buttons, 1);
   }
 
+  void aNameFromAFileIsShownAsTextNotAsMarkup() {
+    QtPrompt prompt;
+    const QString text = QString::fromUtf8("Прибор: адрес - 5, тип - <img src=x><b>name</b>\n"
+                                           "Файл конфигурации запорчен!");
+    Qt::TextFormat format = Qt::RichText;
+    QString shown;
+    WhenBoxShown([&](QMessageBox* box) {
+      format = box->textFormat();
+      shown = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    prompt.Message("Внимание", text.toStdString(), PromptIcon::Warning);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, text);
+  }
+
   void aBoxOverAStayOnTopToolWindowStaysOverIt() {
     QWidget window;
     window.show();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -393,6 +394,35 @@ TEST_F(PtyLink, InjectedFaultsAreRetriedThenAsked) {
   ASSERT_EQ(prompt.shown.size(), 1u);
   EXPECT_EQ(prompt.shown[0].text, "Прибор не отвечает. Продолжать?");
   link.ClosePort();
+}
+
+TEST_F(PtyLink, APortThatIsGoneEndsEveryExchangeAtOnceWithOneMessage) {
+  // The simulator as a program, killed by its pid: the other end of the pty goes, as a pulled
+  // USB adapter does.
+  test::SimProcess sim({"--device", "20:4:100"});
+  ASSERT_TRUE(sim.running());
+  ASSERT_TRUE(link.OpenPort(sim.link(), 9600));
+  link.activeRepeat = 2;
+  ASSERT_TRUE(link.in_out_paket(20, 13, 255, 255, reply));
+  EXPECT_FALSE(link.PortLost());
+  sim.Terminate(SIGKILL);
+  const uint8_t data[2] = {1, 2};
+  const auto start = std::chrono::steady_clock::now();
+  // Not the empty identify reply of a silent address: nothing can be known about the bus.
+  EXPECT_FALSE(link.in_out_paket(20, 13, 255, 255, reply));
+  EXPECT_FALSE(link.in_out_paket(20, 5, 1, 0, reply));
+  EXPECT_FALSE(link.in_out_data(20, 67, 20, reply, 1, data, 0, 0));
+  EXPECT_FALSE(link.in_out_time(20, 0x290B, 255, reply, 2, data));
+  EXPECT_FALSE(link.in_out_uart(20, 61, 8, reply, 2, data, 20));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(link.PortLost());
+  // Told once, nothing asked (a scripted prompt fails the test on a question it was not given).
+  ASSERT_EQ(prompt.shown.size(), 1u);
+  EXPECT_FALSE(prompt.shown[0].question);
+  EXPECT_EQ(prompt.shown[0].caption, "Ошибка связи");
+  EXPECT_EQ(prompt.shown[0].text, "Связь с портом потеряна: порт отключён или пропал.\n" + sim.link());
+  link.ClosePort();
+  EXPECT_FALSE(port->IsOpen());
 }
 
 TEST(PosixSerialPort, RefusesWhatIsNotATerminal) {

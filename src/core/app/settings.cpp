@@ -1,11 +1,14 @@
 #include "app/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <type_traits>
-#include <unistd.h>
 #include <vector>
 
 namespace vestrel {
@@ -67,22 +70,61 @@ std::string SettingsPathFromCurrentDirectory() {
   return dir + kSettingsFileName;
 }
 
-SystemSettings LoadSettingsFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return SystemSettings{};
+namespace {
+
+// Opens a settings file without waiting on a FIFO; -1 (and the file left alone) when it cannot
+// be opened or is not a regular file.
+int OpenRegular(const std::string& path, int flags, bool* notRegular) {
+  if (notRegular) *notRegular = false;
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd < 0) {
+    // A FIFO without a reader refuses a writer that will not wait.
+    if (notRegular && errno == ENXIO) *notRegular = true;
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (notRegular) *notRegular = true;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+SystemSettings LoadSettingsFile(const std::string& path, bool* notRegular) {
+  const int fd = OpenRegular(path, O_RDONLY, notRegular);
+  if (fd < 0) return SystemSettings{};
   std::string text(kSettingsReadLimit, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  text.resize(got);
   return ParseSettings(text);
 }
 
 bool SaveSettingsFile(const std::string& path, const SystemSettings& s) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  // Checked before the file is cut short: a name that is not a regular file keeps its content.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  const int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC, nullptr);
+  if (fd < 0) return false;
   const std::string line = FormatSettings(s);
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
-  out.close();
-  return static_cast<bool>(out);
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < line.size()) {
+    const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  return ::close(fd) == 0 && ok;
 }
 
 }  // namespace vestrel

@@ -31,10 +31,12 @@ std::string FormatSettings(const SystemSettings& s);
 
 // The settings file path: the current directory at the moment of the call plus the name.
 std::string SettingsPathFromCurrentDirectory();
-// Reads at most 255 bytes of the file; a missing file gives the defaults.
-SystemSettings LoadSettingsFile(const std::string& path);
-// Creates or truncates the file and writes the line. Returns false on failure; the program
-// itself stays silent about it.
+// Reads at most 255 bytes of the file; a missing file gives the defaults. Only a regular file is
+// read: anything else (a FIFO would keep the program waiting) gives the defaults too, and
+// `notRegular`, when given, tells it so that the program can say why.
+SystemSettings LoadSettingsFile(const std::string& path, bool* notRegular = nullptr);
+// Creates or truncates the file and writes the line. Returns false on failure (and for a name
+// that is not a regular file, which is left alone); the program itself stays silent about it.
 bool SaveSettingsFile(const std::string& path, const SystemSettings& s);
 
 // Decimal reading as the settings file needs it: optional leading blanks and sign, digits up

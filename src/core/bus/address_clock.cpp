@@ -17,6 +17,51 @@ std::string RefusalText(const char* lead, uint8_t address, uint8_t type, bool tr
   return buf;
 }
 
+// The device answered from its new address: its table record, images, full-write flag and tree
+// node go there.
+void MoveDevice(Bus& bus, uint8_t oldAddress, uint8_t newAddress) {
+  ModuleEntry moved = bus.Module(oldAddress);
+  const std::string caption = MovedCaption(DeviceCaption(moved), newAddress);
+  bus.events.DeviceMoved(oldAddress, newAddress, caption);
+  moved.Address = newAddress;
+  bus.Module(newAddress) = moved;
+  bus.Module(oldAddress) = ModuleEntry{};
+  const Family family = FamilyOfType(moved.Type);
+  if (family != Family::None) bus.images.Move(family, oldAddress, newAddress);
+  // The configuration's origin goes with it: a full write still owed is owed at the new
+  // address.
+  bus.fullWrite[newAddress] = bus.fullWrite[oldAddress];
+  bus.fullWrite[oldAddress] = false;
+}
+
+// Whether the device of the record answers at `address`; false also when the person gave up.
+bool AnswersAt(Bus& bus, uint8_t address, const ModuleEntry& record) {
+  uint8_t reply[256] = {};
+  return bus.link.in_out_paket(address, kCmdIdentify, 255, 255, reply) && reply[0] != 0 &&
+         reply[3] == record.Type;
+}
+
+// The reply to the address change never came: the device may have taken the new address and the
+// answer was lost on the way. Both addresses are asked, and the tree and the table follow where
+// the device really is.
+AddressChange LocateAfterLostReply(Bus& bus, uint8_t oldAddress, uint8_t newAddress) {
+  const ModuleEntry record = bus.Module(oldAddress);
+  char text[256];
+  if (AnswersAt(bus, newAddress, record)) {
+    MoveDevice(bus, oldAddress, newAddress);
+    std::snprintf(text, sizeof text,
+                  _("Ответ на смену адреса не получен, но прибор отвечает по новому адресу %d."),
+                  int{newAddress});
+    bus.prompt.Message(_("Внимание"), text, PromptIcon::Information);
+    return AddressChange::Changed;
+  }
+  if (AnswersAt(bus, oldAddress, record)) return AddressChange::Unchanged;
+  std::snprintf(text, sizeof text, _("Прибор не отвечает ни по старому адресу %d, ни по новому %d."),
+                int{oldAddress}, int{newAddress});
+  bus.prompt.Message(_("Внимание"), text, PromptIcon::Error);
+  return AddressChange::Lost;
+}
+
 }  // namespace
 
 std::string AddressTakenText(uint8_t address, uint8_t type, bool translate) {
@@ -54,21 +99,13 @@ AddressChange ChangeAddress(Bus& bus, uint8_t oldAddress, uint8_t newAddress, bo
   AddressChange result = AddressChange::Unchanged;
   if (newAddress != oldAddress) {
     uint8_t reply[256] = {};
-    if (bus.link.in_out_paket(oldAddress, kCmdChangeAddress, newAddress, newAddress, reply) &&
-        reply[0] == newAddress) {
-      ModuleEntry moved = bus.Module(oldAddress);
-      const std::string caption = MovedCaption(DeviceCaption(moved), newAddress);
-      bus.events.DeviceMoved(oldAddress, newAddress, caption);
-      moved.Address = newAddress;
-      bus.Module(newAddress) = moved;
-      bus.Module(oldAddress) = ModuleEntry{};
-      const Family family = FamilyOfType(moved.Type);
-      if (family != Family::None) bus.images.Move(family, oldAddress, newAddress);
-      // The configuration's origin goes with it: a full write still owed is owed at the new
-      // address.
-      bus.fullWrite[newAddress] = bus.fullWrite[oldAddress];
-      bus.fullWrite[oldAddress] = false;
+    const bool answered =
+        bus.link.in_out_paket(oldAddress, kCmdChangeAddress, newAddress, newAddress, reply);
+    if (answered && reply[0] == newAddress) {
+      MoveDevice(bus, oldAddress, newAddress);
       result = AddressChange::Changed;
+    } else if (!answered && !bus.link.PortLost()) {
+      result = LocateAfterLostReply(bus, oldAddress, newAddress);
     }
   }
   bus.link.ClosePort();

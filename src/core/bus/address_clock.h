@@ -15,7 +15,9 @@ enum class AddressChange {
   Changed,    // the device answered from its new address; table, images and node moved
   Refused,    // the new address is taken or answers (message shown); put the old one back
   Unchanged,  // the port did not open, the device did not take the address, or the person
-              // gave up; nothing moved and nothing more was shown
+              // gave up and the device still answers at the old address; nothing moved
+  Lost,       // the reply was lost and the device answers at neither address (message shown);
+              // nothing moved
 };
 
 // Highest address the device page accepts: 127 only for the central unit.
@@ -26,7 +28,9 @@ inline uint8_t HighestAddress(uint8_t type) { return type == 0 ? 127 : 126; }
 std::string AddressTakenText(uint8_t address, uint8_t type, bool translate = true);
 std::string AddressAnswersText(uint8_t address, uint8_t type, bool translate = true);
 
-// Address change of the device at `oldAddress` to `newAddress` (ButtChengeAdrClick).
+// Address change of the device at `oldAddress` to `newAddress` (ButtChengeAdrClick). When the
+// reply to the change does not come (the person gave up), both addresses are asked: a device
+// that answers at the new one is moved there (with a message that the reply was lost).
 AddressChange ChangeAddress(Bus& bus, uint8_t oldAddress, uint8_t newAddress,
                             bool translate = true);
 

@@ -1,5 +1,6 @@
 #include "bus/search.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/i18n.h"
@@ -64,34 +65,73 @@ bool AcceptIdentifyReply(const uint8_t* reply, ModuleEntry& e) {
   return true;
 }
 
-int RunSearch(Bus& bus) {
+std::string SearchStoppedText(const SearchOutcome& outcome) {
+  char text[256];
+  std::snprintf(text, sizeof text, _("Поиск приборов прерван на адресе %d. Найдено приборов: %d."),
+                int{outcome.stoppedAt}, outcome.found);
+  return text;
+}
+
+namespace {
+
+// The address of the central unit already entered, 0 when there is none.
+unsigned CentralUnitAddress(const Bus& bus) {
+  for (unsigned a = 1; a < kAddresses; ++a)
+    if (bus.modules[a].Address != 0 && bus.modules[a].Type == 0) return a;
+  return 0;
+}
+
+void ReportSecondCentralUnit(Bus& bus, uint8_t address, unsigned kept) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                _("По адресу %d найден второй прибор Ралеф-УЛМА; он не внесён: конфигурация "
+                  "хранит один центральный прибор (по адресу %d)."),
+                int{address}, static_cast<int>(kept));
+  bus.prompt.Message(_("Поиск приборов"), text, PromptIcon::Warning);
+}
+
+}  // namespace
+
+SearchOutcome RunSearch(Bus& bus) {
   bus.deviceCount = 0;
   bus.modules.fill(ModuleEntry{});
-  int found = 0;
+  SearchOutcome outcome;
   if (bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate)) {
     bus.searchRunning = true;
     bus.link.activeRepeat = static_cast<uint8_t>(bus.settings.RepetSearch & 0xFF);
+    outcome.complete = true;
     for (int i = 0; i < 127; ++i) {
       const uint8_t a = static_cast<uint8_t>(i == 0 ? 127 : i);
-      if (bus.stopSearch) break;
       uint8_t reply[256] = {};
-      if (!bus.link.in_out_paket(a, kCmdIdentify, 255, 255, reply)) break;
+      if (bus.stopSearch || !bus.link.in_out_paket(a, kCmdIdentify, 255, 255, reply)) {
+        outcome.complete = false;
+        outcome.stoppedAt = a;
+        break;
+      }
       if (reply[0] == 0) {
         bus.progress.Step();
         continue;
       }
       ModuleEntry e;
       if (!AcceptIdentifyReply(reply, e)) continue;
+      if (const unsigned kept = CentralUnitAddress(bus); e.Type == 0 && kept != 0) {
+        ReportSecondCentralUnit(bus, a, kept);
+        ++outcome.leftOut;
+        bus.progress.Step();
+        continue;
+      }
       // The record is the polled address's; it names the address the device answered from.
       bus.modules[a] = e;
       ++bus.deviceCount;
-      ++found;
+      ++outcome.found;
       bus.events.DeviceFound(bus.modules[a]);
       bus.progress.Step();
     }
   }
   EndSearch(bus);
-  return found;
+  if (outcome.stoppedAt != 0)
+    bus.prompt.Message(_("Поиск приборов"), SearchStoppedText(outcome), PromptIcon::Warning);
+  return outcome;
 }
 
 void EndSearch(Bus& bus) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "bus/bus.h"
 
@@ -16,10 +17,25 @@ namespace vestrel {
 // runs).
 bool BeginSearchCommand(Bus& bus);
 
+// How a search ended.
+struct SearchOutcome {
+  int found = 0;          // devices entered
+  bool complete = false;  // every address was asked
+  // The address the search did not get past (a question answered No, the stop command, a lost
+  // port), 0 when it was complete or never began (the port did not open).
+  uint8_t stoppedAt = 0;
+  int leftOut = 0;  // devices that answered and were reported and left out (a second central unit)
+};
+
 // The search thread: clears the table, opens the port, polls the addresses and ends with
-// EndSearch. Every device it enters is reported through BusEvents::DeviceFound. Returns the
-// number of devices found.
-int RunSearch(Bus& bus);
+// EndSearch. Every device it enters is reported through BusEvents::DeviceFound. A search that
+// ends early says so ("Поиск приборов прерван ..."), with the address where it stopped and the
+// number of devices found: what it found is not the whole bus. A second central unit is
+// reported and left out: a configuration holds one central unit image.
+SearchOutcome RunSearch(Bus& bus);
+
+// The text of a search that ended early.
+std::string SearchStoppedText(const SearchOutcome& outcome);
 
 // Whether an identify reply (type t, firmware v) names a device the catalogue serves, and the
 // record it gives: type 2 with firmware 101 to 103 is firmware 1.00 with 1 to 3 more panels.

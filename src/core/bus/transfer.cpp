@@ -83,13 +83,16 @@ bool MustSend(const Bus& bus, unsigned address, bool differs) {
 }
 
 bool FinishDeviceWrite(Bus& bus, ModuleEntry& entry, ImagePair& images, bool endOfWrite) {
+  if (endOfWrite) {
+    // What the device answers is not examined; but an exchange the person gave up (or a port
+    // that went away) means the device never heard that the write is complete, and the write
+    // has failed: the reference and the full-write flag stay as they were.
+    uint8_t reply[256] = {};
+    if (!bus.link.in_out_paket(entry.Address, kCmdEndOfWrite, 0, 0, reply)) return FailTransfer(bus);
+  }
   images.reference = images.current;
   bus.progress.SetPosition(0);
   bus.fullWrite[entry.Address & 0x7F] = false;
-  if (endOfWrite) {
-    uint8_t reply[256] = {};
-    bus.link.in_out_paket(entry.Address, kCmdEndOfWrite, 0, 0, reply);  // reply not examined
-  }
   return true;
 }
 

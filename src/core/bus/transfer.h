@@ -7,18 +7,9 @@
 #include <functional>
 
 #include "bus/bus.h"
+#include "link/commands.h"
 
 namespace vestrel {
-
-inline constexpr uint8_t kCmdReadByte = 5;
-inline constexpr uint8_t kCmdWriteByte = 9;
-inline constexpr uint8_t kCmdIdentify = 13;
-inline constexpr uint8_t kCmdChangeAddress = 15;
-inline constexpr uint8_t kCmdEndOfWrite = 23;
-inline constexpr uint8_t kCmdUartWrite = 61;
-inline constexpr uint8_t kCmdUartRead = 63;
-inline constexpr uint8_t kCmdBlockWrite = 65;
-inline constexpr uint8_t kCmdBlockRead = 67;
 
 // Whether an identify reply names the device of the record; by default equal type and version.
 using IdentityMatch = std::function<bool(const ModuleEntry& entry, const uint8_t* reply)>;
@@ -53,8 +44,9 @@ bool BeginDeviceWrite(Bus& bus, ModuleEntry& entry, int progressMin, int progres
 // The byte (or block) must go when the address needs a full write, when only-changes is off,
 // or when it differs from the reference.
 bool MustSend(const Bus& bus, unsigned address, bool differs);
-// Write routine, after the transfer: reference := current, progress 0, full-write flag
-// cleared, then command 23 unless `endOfWrite` is false. Returns true.
+// Write routine, after the transfer: command 23 unless `endOfWrite` is false, then reference :=
+// current, progress 0, full-write flag cleared, true. An end of write that the person gave up
+// (or that met a lost port) fails the write: progress 0, nothing else changed, false.
 bool FinishDeviceWrite(Bus& bus, ModuleEntry& entry, ImagePair& images, bool endOfWrite = true);
 
 // Byte-wise transfers with commands 5 and 9: byte i of `image` is device byte

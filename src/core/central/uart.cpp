@@ -59,6 +59,30 @@ bool Open(Link& link, const SystemSettings& settings) {
 }
 }  // namespace
 
+namespace {
+
+// Asks the unit for one parameter; the parameter takes the value when it answers. False when
+// the exchange failed (the person gave up).
+bool ReadParameter(Link& link, uint8_t address, int index, UartParameter& p, bool& answered) {
+  const uint8_t id = UartParameterTable()[index].id;
+  uint8_t reply[256] = {};
+  answered = false;
+  if (!link.in_out_paket(address, kCmdUartRead, id, 0, reply)) return false;
+  if (reply[2] != kUartReplyMark || reply[3] != id) return true;
+  if (reply[1] == 6)
+    p.last = static_cast<uint16_t>(reply[4] | (reply[5] << 8));
+  else if (reply[1] == 5)
+    p.last = reply[4];
+  else
+    return true;
+  p.known = true;
+  p.wire = p.last;
+  answered = true;
+  return true;
+}
+
+}  // namespace
+
 UartResult ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t address,
                       UartSettings& state) {
   for (UartParameter& p : state.params) {
@@ -71,23 +95,13 @@ UartResult ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t 
   if (!Open(link, settings)) return UartResult::PortFailed;
   UartResult result = UartResult::Done;
   for (int i = 0; i < kUartParameters; ++i) {
-    const uint8_t id = UartParameterTable()[i].id;
-    uint8_t reply[256] = {};
-    if (!link.in_out_paket(address, kCmdUartRead, id, 0, reply)) {
+    bool answered = false;
+    if (!ReadParameter(link, address, i, state.params[i], answered)) {
       result = UartResult::GaveUp;
       break;
     }
-    if (reply[2] != kUartReplyMark || reply[3] != id) continue;
-    UartParameter& p = state.params[i];
-    if (reply[1] == 6)
-      p.last = static_cast<uint16_t>(reply[4] | (reply[5] << 8));
-    else if (reply[1] == 5)
-      p.last = reply[4];
-    else
-      continue;
-    p.known = true;
-    p.wire = p.last;
-    p.enabled = true;
+    if (!answered) continue;
+    state.params[i].enabled = true;
     state.answered = true;
   }
   state.writeEnabled = state.answered;
@@ -98,8 +112,10 @@ UartResult ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t 
 UartResult WriteUartSettings(Link& link, Prompt& prompt, const SystemSettings& settings,
                        uint8_t address, UartSettings& state) {
   if (!Open(link, settings)) return UartResult::PortFailed;
+  std::string refused;
   for (int i = 0; i < kUartParameters; ++i) {
     UartParameter& p = state.params[i];
+    p.refused = false;
     if (p.known ? p.wire == p.last : !p.entered) continue;
     const UartParameterInfo& info = UartParameterTable()[i];
     const uint8_t data[2] = {static_cast<uint8_t>(p.wire & 0xFF),
@@ -115,11 +131,25 @@ UartResult WriteUartSettings(Link& link, Prompt& prompt, const SystemSettings& s
       p.known = true;
       p.wire = p.last;
       p.enabled = true;
-    } else {
-      p.enabled = false;
+      continue;
+    }
+    p.enabled = false;
+    p.refused = true;
+    refused += std::string("\n") + _(info.label);
+    // What the unit holds now, rather than the value it did not take.
+    p.known = false;
+    bool answered = false;
+    if (!ReadParameter(link, address, i, p, answered)) {
+      link.ClosePort();
+      return UartResult::GaveUp;
     }
   }
   link.ClosePort();
+  if (!refused.empty()) {
+    prompt.Message(_("Запись настроек UART"), _("Прибор не принял параметры:") + refused,
+                   PromptIcon::Error);
+    return UartResult::Refused;
+  }
   prompt.Message(_("Запись настроек UART"), _("Изменения записаны успешно."),
                  PromptIcon::None);
   return UartResult::Done;

@@ -30,6 +30,7 @@ struct UartParameter {
   bool entered = false;  // the person gave the value (typed it, or chose the factory values)
   uint16_t last = 0;     // last value read from or written to the unit
   bool enabled = false;  // the fields are shown with a value
+  bool refused = false;  // the unit refused it at the last write
 };
 
 struct UartSettings {
@@ -48,7 +49,7 @@ struct UartSettings {
   void LoadDefaults();
 };
 
-enum class UartResult { Done, PortFailed, GaveUp };
+enum class UartResult { Done, PortFailed, GaveUp, Refused };
 
 // Opens the port, asks every parameter in order (stopping at the first failed exchange),
 // closes the port. The parameters that answered before a failed exchange are kept.
@@ -57,10 +58,11 @@ UartResult ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t 
 
 // Opens the port and sends every parameter whose wire value differs from its last known one.
 // A parameter that was never read is sent only when the person entered a value for it: its
-// field would otherwise send whatever it happens to hold. A refused parameter loses its
-// fields; the others are still sent.
-// Ends with the message "Изменения записаны успешно."; a failed port or a given-up exchange
-// ends without it.
+// field would otherwise send whatever it happens to hold. A refused parameter loses its fields
+// and is asked again, so that its value is what the unit holds (not read when it does not
+// tell); the others are still sent. Ends with the message "Изменения записаны успешно." when
+// every parameter was taken; with a message naming the refused parameters (Refused) when one
+// was not; a failed port or a given-up exchange ends without a message.
 UartResult WriteUartSettings(Link& link, Prompt& prompt, const SystemSettings& settings,
                        uint8_t address, UartSettings& state);
 

@@ -117,7 +117,7 @@ bool ExportCsv(Bus& bus, uint8_t address, const std::string& path) {
   std::string error;
   if (!SaveFilesAtomically({{path, {t.values.begin(), t.values.end()}},
                             {path + "_mdb", {t.registers.begin(), t.registers.end()}}},
-                           error)) {
+                           error, AskToReplaceReadOnly(bus.prompt))) {
     ReportSaveFailure(bus.prompt, path, error);
     return false;
   }

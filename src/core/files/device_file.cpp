@@ -89,7 +89,7 @@ bool SaveDeviceFile(Bus& bus, uint8_t address, const std::string& path) {
     return false;
   }
   std::string error;
-  if (!SaveFilesAtomically({{path, std::move(bytes)}}, error)) {
+  if (!SaveFilesAtomically({{path, std::move(bytes)}}, error, AskToReplaceReadOnly(bus.prompt))) {
     ReportSaveFailure(bus.prompt, path, error);
     return false;
   }
@@ -102,8 +102,9 @@ bool OpenDeviceFile(Bus& bus, uint8_t address, const std::string& path) {
     return false;
   }
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(path, kMaxDeviceFile, bytes)) {
-    Attention(bus, _("Файл конфигурации занят или отсутствует!"));
+  bool notRegular = false;
+  if (!ReadFileBytes(path, kMaxDeviceFile, bytes, &notRegular)) {
+    Attention(bus, FileReadFailureText(notRegular));
     return false;
   }
   return OpenDeviceFileBytes(bus, address, bytes);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,13 @@
 namespace vestrel::files {
 
 // Reads at most `limit` bytes of a file (a longer file is read up to the limit; its tail is
-// never needed). False when the file cannot be opened or read.
-bool ReadFileBytes(const std::string& path, std::size_t limit, std::vector<uint8_t>& out);
+// never needed). False when the file cannot be opened or read, or is not a regular file (a
+// FIFO, a device, a folder: reading one could wait for ever), which `notRegular` tells.
+bool ReadFileBytes(const std::string& path, std::size_t limit, std::vector<uint8_t>& out,
+                   bool* notRegular = nullptr);
+// The message of a configuration file that could not be read ("Файл конфигурации занят или
+// отсутствует!", or the one for a file that is not a regular file), translated.
+const char* FileReadFailureText(bool notRegular);
 
 // A read position over bytes in memory: the file handle of the file routines.
 class ByteReader {
@@ -45,10 +51,26 @@ struct FileContent {
   std::vector<uint8_t> bytes;
 };
 
-// Writes every file beside its target under a temporary name, flushes it to disk, and only
-// when all of them are complete renames them over their targets. On any failure the temporary
-// files are removed, the targets stay as they were, and `error` names what went wrong.
-bool SaveFilesAtomically(const std::vector<FileContent>& files, std::string& error);
+// Asked whether a read-only file may be replaced (its path given); true: replace it.
+using ReplaceReadOnly = std::function<bool(const std::string& path)>;
+
+// Writes every file beside its target under a temporary name (short enough for the folder's
+// name limit), with the owner, group and mode of the file it replaces where the system allows,
+// flushes it to disk, and only when all of them are complete renames them over their targets;
+// a failed rename puts back the targets already replaced. A symbolic link is followed and the
+// file it names is replaced. A folder or another file that is not a regular file is never
+// replaced, nor a read-only file unless the person owns its folder and `replaceReadOnly` says
+// yes. On any failure the temporary files are removed, the targets stay as they were, and
+// `error` names the file that failed and why. Ctrl+C, SIGTERM, SIGHUP or SIGQUIT in the middle
+// of a save (unless ignored) remove its temporary files and put back what it replaced before
+// the signal ends the program.
+bool SaveFilesAtomically(const std::vector<FileContent>& files, std::string& error,
+                         const ReplaceReadOnly& replaceReadOnly = {});
+
+// The question before replacing a read-only file, "Файл только для чтения. Заменить его?"
+// followed by the path; asked through the person seam, Yes replaces.
+inline constexpr const char* kReplaceReadOnlyText = "Файл только для чтения. Заменить его?";
+ReplaceReadOnly AskToReplaceReadOnly(Prompt& prompt);
 
 // Tells the person that a configuration could not be saved (caption "Внимание").
 void ReportSaveFailure(Prompt& prompt, const std::string& path, const std::string& error);

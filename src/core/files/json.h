@@ -73,7 +73,7 @@ class Json {
       if (c == '"' || c == '\\') {
         out += '\\';
         out += static_cast<char>(c);
-      } else if (c < 0x20) {
+      } else if (c < 0x20 || c == 0x7F) {
         out += "\\u00";
         out += hex[c >> 4];
         out += hex[c & 15];

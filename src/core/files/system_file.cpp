@@ -247,6 +247,12 @@ class SystemLoader {
       Drop(a);
       return;
     }
+    // One central unit image: a second one would overwrite the first one's.
+    if (e.Type == 0 && centralAt_ != 0) {
+      Report(a, _("Второй прибор Ралеф-УЛМА не загружен: конфигурация хранит один центральный прибор."));
+      Drop(a);
+      return;
+    }
     e.Busy = 0;
     e.ConfigLoaded = e.ConfigLoaded ? 1 : 0;
     if (std::find(std::begin(e.Name), std::end(e.Name), '\0') == std::end(e.Name)) {
@@ -280,6 +286,7 @@ class SystemLoader {
     }
     if (e.ConfigLoaded && !haveHeader) Corrupted(a);
     e.VersionSlot = static_cast<uint8_t>(slot);
+    if (e.Type == 0) centralAt_ = a;
 
     if (e.Type == 0)
       std::fill(bus_.central.reference.begin(), bus_.central.reference.end(), 0);
@@ -320,6 +327,7 @@ class SystemLoader {
   ByteReader file_;
   const std::vector<uint8_t>& bytes_;
   EntryPlan plan_{};
+  unsigned centralAt_ = 0;  // the central unit kept, 0 before one is met
 };
 
 }  // namespace
@@ -344,7 +352,7 @@ std::vector<uint8_t> SystemFileContent(Bus& bus) {
 
 bool SaveSystemFile(Bus& bus, const std::string& path) {
   std::string error;
-  if (!SaveFilesAtomically({{path, SystemFileContent(bus)}}, error)) {
+  if (!SaveFilesAtomically({{path, SystemFileContent(bus)}}, error, AskToReplaceReadOnly(bus.prompt))) {
     ReportSaveFailure(bus.prompt, path, error);
     return false;
   }
@@ -353,8 +361,9 @@ bool SaveSystemFile(Bus& bus, const std::string& path) {
 
 bool OpenSystemFile(Bus& bus, const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(path, kMaxSystemFile, bytes)) {
-    Attention(bus, _("Файл конфигурации занят или отсутствует!"));
+  bool notRegular = false;
+  if (!ReadFileBytes(path, kMaxSystemFile, bytes, &notRegular)) {
+    Attention(bus, FileReadFailureText(notRegular));
     return false;
   }
   return OpenSystemFileBytes(bus, bytes);

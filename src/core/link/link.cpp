@@ -25,15 +25,16 @@ constexpr const char* kNoiseText = "В потоке обмена ПОМЕХИ! �
 constexpr const char* kChecksumText = "Контрольная сумма не совпадает. Продолжать?";
 constexpr const char* kUartLengthText = "Длина пакета не совпадает. Продолжать?";
 
-enum class Verdict { Good, Nothing, WrongLength, BadChecksum };
+constexpr const char* kLostCaption = "Ошибка связи";
+constexpr const char* kLostText = "Связь с портом потеряна: порт отключён или пропал.";
 
 // Judges a reply of `count` bytes: whole by its own length byte, and its checksum right.
-Verdict Judge(const uint8_t* reply, int count) {
-  if (count <= 0) return Verdict::Nothing;
-  if (count < 2 || count != reply[1] + 1) return Verdict::WrongLength;
+ReplyVerdict Judge(const uint8_t* reply, int count) {
+  if (count <= 0) return ReplyVerdict::Nothing;
+  if (count < 2 || count != reply[1] + 1) return ReplyVerdict::WrongLength;
   const int length = reply[1];
-  if (FrameChecksum(reply, static_cast<std::size_t>(length)) != reply[length]) return Verdict::BadChecksum;
-  return Verdict::Good;
+  if (FrameChecksum(reply, static_cast<std::size_t>(length)) != reply[length]) return ReplyVerdict::BadChecksum;
+  return ReplyVerdict::Good;
 }
 
 // A request frame: address, length byte, the header bytes, n data bytes, checksum. The data
@@ -56,6 +57,8 @@ Link::Link(SerialPort& port, Prompt& prompt, const SystemSettings& settings)
     : port_(port), prompt_(prompt), settings_(settings) {}
 
 bool Link::OpenPort(const std::string& portName, int32_t baudRate) {
+  portName_ = portName;
+  lossReported_ = false;
   switch (port_.Open(portName, baudRate)) {
     case SerialPort::OpenResult::CannotOpen:
       prompt_.Message(_("Тут эта :"), _("Порт надо пологать: Занят.Отсутствует.Выведен из строя."),
@@ -97,9 +100,20 @@ int Link::Receive(uint8_t* reply, int count) {
   return got;
 }
 
+bool Link::ReportIfLost() {
+  if (!port_.Lost()) return false;
+  if (!lossReported_) {
+    lossReported_ = true;
+    prompt_.Message(_(kLostCaption), std::string(_(kLostText)) + "\n" + portName_, PromptIcon::Error);
+  }
+  return true;
+}
+
 bool Link::SendUntilGone(const std::vector<uint8_t>& request) {
   const int size = static_cast<int>(request.size());
   while (!Send(request.data(), size)) {
+    // A port that is gone never takes the request: nothing to ask.
+    if (ReportIfLost()) return false;
     // A failed send is asked about each time; the attempts at a reply are not counted.
     const bool yes = prompt_.Question(_(kSendCaption), _(kSendText), PromptIcon::None);
     Purge();
@@ -108,11 +122,11 @@ bool Link::SendUntilGone(const std::vector<uint8_t>& request) {
   return true;
 }
 
-bool Link::AskAboutReply(int verdict, PromptIcon noReplyIcon, const char* wrongLengthText) {
-  switch (static_cast<Verdict>(verdict)) {
-    case Verdict::Nothing:
+bool Link::AskAboutReply(ReplyVerdict verdict, PromptIcon noReplyIcon, const char* wrongLengthText) {
+  switch (verdict) {
+    case ReplyVerdict::Nothing:
       return prompt_.Question(_(kReceiveCaption), _(kNoReplyText), noReplyIcon);
-    case Verdict::WrongLength:
+    case ReplyVerdict::WrongLength:
       return prompt_.Question(_(kDataCaption), _(wrongLengthText), PromptIcon::None);
     default:
       return prompt_.Question(_(kDataCaption), _(kChecksumText), PromptIcon::None);
@@ -126,19 +140,20 @@ bool Link::in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2
   for (;;) {
     if (!SendUntilGone(request)) return false;
     if (reply == nullptr) return true;
-    const Verdict verdict = Judge(reply, Receive(reply, 8));
-    if (verdict == Verdict::Good) return true;
+    const ReplyVerdict verdict = Judge(reply, Receive(reply, 8));
+    if (verdict == ReplyVerdict::Good) return true;
+    if (ReportIfLost()) return false;
     if (attempt < limit) {
       ++attempt;
       Purge();
       continue;
     }
     // Silence or a garbled identify reply after the last attempt means nobody is there.
-    if (command == 13 && verdict != Verdict::WrongLength) {
+    if (command == kCmdIdentify && verdict != ReplyVerdict::WrongLength) {
       reply[0] = 0;
       return true;
     }
-    const bool yes = AskAboutReply(static_cast<int>(verdict), PromptIcon::Question, kNoiseText);
+    const bool yes = AskAboutReply(verdict, PromptIcon::Question, kNoiseText);
     Purge();
     if (!yes) return false;
     attempt = 1;
@@ -156,14 +171,15 @@ bool Link::in_out_data(uint8_t address, uint8_t command, int toRead, uint8_t* re
   for (;;) {
     if (!SendUntilGone(request)) return false;
     if (reply == nullptr) return true;
-    const Verdict verdict = Judge(reply, Receive(reply, toRead));
-    if (verdict == Verdict::Good) return true;
+    const ReplyVerdict verdict = Judge(reply, Receive(reply, toRead));
+    if (verdict == ReplyVerdict::Good) return true;
+    if (ReportIfLost()) return false;
     Purge();
     if (attempt < limit) {
       ++attempt;
       continue;
     }
-    const bool yes = AskAboutReply(static_cast<int>(verdict), PromptIcon::None, kNoiseText);
+    const bool yes = AskAboutReply(verdict, PromptIcon::None, kNoiseText);
     Purge();
     if (!yes) return false;
     attempt = 1;
@@ -178,16 +194,17 @@ bool Link::in_out_time(uint8_t address, uint16_t codeWord, int toRead, uint8_t* 
   for (;;) {
     if (!SendUntilGone(request)) return false;
     if (reply == nullptr) return true;
-    const Verdict verdict = Judge(reply, Receive(reply, toRead));
-    if (verdict == Verdict::Good) return true;
+    const ReplyVerdict verdict = Judge(reply, Receive(reply, toRead));
+    if (verdict == ReplyVerdict::Good) return true;
+    if (ReportIfLost()) return false;
     // A reply of the wrong length is asked about at once; the others are retried first.
-    if (verdict != Verdict::WrongLength && attempt < limit) {
+    if (verdict != ReplyVerdict::WrongLength && attempt < limit) {
       ++attempt;
       continue;
     }
-    const bool yes = AskAboutReply(static_cast<int>(verdict), PromptIcon::None, kNoiseText);
+    const bool yes = AskAboutReply(verdict, PromptIcon::None, kNoiseText);
     // Only the question about silence starts the attempts again.
-    if (yes && verdict == Verdict::Nothing) attempt = 1;
+    if (yes && verdict == ReplyVerdict::Nothing) attempt = 1;
     Purge();
     if (!yes) return false;
   }
@@ -201,16 +218,17 @@ bool Link::in_out_uart(uint8_t address, uint8_t command, int toRead, uint8_t* re
   for (;;) {
     if (!SendUntilGone(request)) return false;
     if (reply == nullptr) return true;
-    const Verdict verdict = Judge(reply, Receive(reply, toRead));
-    if (verdict == Verdict::Good) return true;
+    const ReplyVerdict verdict = Judge(reply, Receive(reply, toRead));
+    if (verdict == ReplyVerdict::Good) return true;
+    if (ReportIfLost()) return false;
     if (attempt < limit) {
       ++attempt;
       continue;
     }
     // The counter stays at its limit: after a Yes one more send, then the next question.
-    const bool yes = AskAboutReply(static_cast<int>(verdict), PromptIcon::None, kUartLengthText);
+    const bool yes = AskAboutReply(verdict, PromptIcon::None, kUartLengthText);
     // Giving up after silence discards what waits to be sent; everything else what came in.
-    if (!yes && verdict == Verdict::Nothing) {
+    if (!yes && verdict == ReplyVerdict::Nothing) {
       port_.PurgeTransmit();
       return false;
     }

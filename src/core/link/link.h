@@ -10,9 +10,14 @@
 
 #include "app/prompt.h"
 #include "app/settings.h"
+#include "link/commands.h"
 #include "link/serial_port.h"
 
 namespace vestrel {
+
+// How a reply was judged: whole by its own length byte and with the right checksum, or what
+// was wrong with it.
+enum class ReplyVerdict { Good, Nothing, WrongLength, BadChecksum };
 
 // Sees every frame that crosses the link; for tracing and tests.
 struct FrameTap {
@@ -29,6 +34,9 @@ class Link {
   // Purges and closes the port; safe when it is already closed.
   void ClosePort();
   bool IsOpen() const { return port_.IsOpen(); }
+  // The port reported that it is gone (a pulled adapter): the exchange that met it ended at once
+  // with a message naming the port, asking nothing.
+  bool PortLost() const { return port_.Lost(); }
 
   // How many times one request is sent before the person is asked; 0 behaves as 1.
   uint8_t activeRepeat = 0;
@@ -59,12 +67,16 @@ class Link {
   // Sends the request, asking after every failed send whether to go on; false when the
   // person gave up (the buffers are purged after each question).
   bool SendUntilGone(const std::vector<uint8_t>& request);
-  // The question after the last attempt at a reply that failed (a judged verdict); its answer.
-  bool AskAboutReply(int verdict, PromptIcon noReplyIcon, const char* wrongLengthText);
+  // The question after the last attempt at a reply that failed; its answer.
+  bool AskAboutReply(ReplyVerdict verdict, PromptIcon noReplyIcon, const char* wrongLengthText);
+  // True when the port is gone; tells the person once per opening of the port.
+  bool ReportIfLost();
 
   SerialPort& port_;
   Prompt& prompt_;
   const SystemSettings& settings_;
+  std::string portName_;
+  bool lossReported_ = false;
 };
 
 }  // namespace vestrel

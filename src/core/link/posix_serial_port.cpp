@@ -110,6 +110,7 @@ class PosixSerialPort : public SerialPort {
 
   OpenResult Open(const std::string& name, int32_t baud) override {
     Close();
+    lost_ = false;
     const std::string path = PortDevicePath(name);
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return OpenResult::CannotOpen;
@@ -153,9 +154,15 @@ class PosixSerialPort : public SerialPort {
         done += static_cast<int>(w);
         continue;
       }
-      if (w < 0 && errno != EAGAIN && errno != EINTR) return done > 0 ? done : -1;
+      if (w < 0 && errno != EAGAIN && errno != EINTR) {
+        NoteLoss(errno);
+        return done > 0 ? done : -1;
+      }
       short rev = 0;
-      if (WaitFor(fd_, POLLOUT, deadline - Clock::now(), &rev) <= 0 || (rev & (POLLERR | POLLNVAL))) break;
+      if (WaitFor(fd_, POLLOUT, deadline - Clock::now(), &rev) <= 0 || (rev & (POLLERR | POLLNVAL))) {
+        if (rev & (POLLHUP | POLLERR | POLLNVAL)) lost_ = true;
+        break;
+      }
     }
     return done;
   }
@@ -194,6 +201,8 @@ class PosixSerialPort : public SerialPort {
       }
       if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
       // End of file or an error (the other side of a pseudo-terminal went away).
+      if (rev & (POLLHUP | POLLERR | POLLNVAL)) lost_ = true;
+      if (n < 0) NoteLoss(errno);
       if (got > 0) break;
       if (quietCheck) break;
       return -1;
@@ -216,6 +225,16 @@ class PosixSerialPort : public SerialPort {
     fd_ = -1;
   }
   bool IsOpen() const override { return fd_ >= 0; }
+  // Also asks the device now: a hang-up that came after the last read or write (the other end
+  // went in the middle of a reply) is seen before anyone is asked to go on.
+  bool Lost() const override {
+    if (!lost_ && fd_ >= 0) {
+      short rev = 0;
+      if (WaitFor(fd_, POLLIN, Clock::duration::zero(), &rev) > 0 && (rev & (POLLHUP | POLLERR | POLLNVAL)))
+        lost_ = true;
+    }
+    return lost_;
+  }
 
  private:
   // Asks the driver to hand received bytes over at once (a USB adapter then shortens its
@@ -230,7 +249,13 @@ class PosixSerialPort : public SerialPort {
     serialChanged_ = ioctl(fd_, TIOCSSERIAL, &ss) == 0;
   }
 
+  // The errors by which a terminal says that its device has gone away.
+  void NoteLoss(int error) {
+    if (error == EIO || error == ENXIO || error == ENODEV) lost_ = true;
+  }
+
   int fd_ = -1;
+  mutable bool lost_ = false;
   PortTimeouts timeouts_;
   uint32_t intervalFloor_ = kReadIntervalFloorMs;
   serial_struct serialBefore_{};

@@ -57,6 +57,9 @@ class SerialPort {
   virtual void PurgeTransmit() = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
+  // The device reported that it is gone (a hang-up, EIO, ENXIO: a pulled USB adapter, the other
+  // end of a pseudo-terminal closed) since it was opened. Nothing more can pass over it.
+  virtual bool Lost() const { return false; }
 };
 
 // A port that never opens: for work that touches no device (files, tests of the files).

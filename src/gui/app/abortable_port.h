@@ -27,6 +27,7 @@ class AbortablePort : public SerialPort {
   void PurgeTransmit() override { port_->PurgeTransmit(); }
   void Close() override { port_->Close(); }
   bool IsOpen() const override { return port_->IsOpen(); }
+  bool Lost() const override { return port_->Lost(); }
 
  private:
   std::unique_ptr<SerialPort> port_;

@@ -56,6 +56,8 @@ bool QtPrompt::Ask(const PromptRequest& request) {
   QWidget* owner = BoxOwner();
   QMessageBox box(BoxIcon(request.icon), QString::fromStdString(request.caption),
                   QString::fromStdString(request.text), QMessageBox::NoButton, owner);
+  // Texts carry names read from files and devices: shown as they are, never as markup.
+  box.setTextFormat(Qt::PlainText);
   if (owner && (owner->window()->windowFlags() & Qt::WindowStaysOnTopHint))
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
   if (!request.question) {

@@ -5,7 +5,7 @@
 
 namespace vestrel::gui {
 
-void ThreadCom::run() { found_ = RunSearch(bus_); }
+void ThreadCom::run() { found_ = RunSearch(bus_).found; }
 
 void ThreadLoad::run() {
   if (search_) {

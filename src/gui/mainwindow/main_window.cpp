@@ -126,7 +126,8 @@ class TMainW::WindowPrompt : public Prompt {
 TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMainWindow(parent) {
   if (IsCodeSwitch(arguments)) scrambleFrames_ = false;
   settingsPath_ = SettingsPathFromCurrentDirectory();
-  settings_ = LoadSettingsFile(settingsPath_);
+  bool settingsRefused = false;
+  settings_ = LoadSettingsFile(settingsPath_, &settingsRefused);
   settings_.WriteChangesOnly = true;
   // The language is chosen once, before any window (this one included) shows a text.
   UseLanguage(LanguageCodeForIndex(settings_.LanguageIndex));
@@ -153,6 +154,14 @@ TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMa
   bus_->upr[U::NewModule] = bus_->upr[U::Search] = bus_->upr[U::SysParametr] = true;
   ReDrawList();
   resize(1000, 640);
+  // Said once the window runs: the defaults are in use instead of what could not be read.
+  if (settingsRefused)
+    QTimer::singleShot(0, this, [this] {
+      busPrompt_->Message(_("Внимание"),
+                          std::string(_("Файл настроек не является обычным файлом; взяты настройки по умолчанию: ")) +
+                              settingsPath_,
+                          PromptIcon::Warning);
+    });
 }
 
 TMainW::~TMainW() {

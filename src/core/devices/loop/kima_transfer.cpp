@@ -84,8 +84,6 @@ bool WriteKima100(Bus& bus, ModuleEntry& entry) {
     }
     bus.progress.Step();
   }
-  images->reference = images->current;
-  bus.fullWrite[entry.Address & 0x7F] = false;
   for (int s = 0; s < kSettleSteps; ++s) {
     std::this_thread::sleep_for(kSettleStep);
     bus.progress.Step();
