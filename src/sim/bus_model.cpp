@@ -206,7 +206,6 @@ Answer BusModel::Serve(const std::vector<uint8_t>& f, int& command) {
         moved.address = a1;
         // A device that keeps its own address in its memory keeps the new one there.
         PlaceOwnAddress(moved);
-        PlacePanelAddress(moved);
         devices_.erase(address);
         devices_[a1] = moved;
         reply(a1, {0, kAddress, a1, a2});

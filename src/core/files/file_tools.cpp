@@ -22,8 +22,6 @@ namespace vestrel::files {
 
 namespace {
 
-bool IsCabinetType(unsigned type) { return type >= 20 && type <= 22; }
-
 bool EndsWith(const std::string& path, const std::string& suffix) {
   if (path.size() < suffix.size()) return false;
   for (std::size_t i = 0; i < suffix.size(); ++i)
@@ -34,15 +32,14 @@ bool EndsWith(const std::string& path, const std::string& suffix) {
 
 // Bytes of a device file of this type and version byte; 0 when it has no file form.
 std::size_t DeviceFileSize(unsigned type, unsigned version) {
-  if (type == 0) {
+  if (type == kTypeCentral) {
     if (version == 200) return 2 + central::kImageSize;
     if (version == 100) return 2 + CentralStore::kLoad100Size;
     return 0;
   }
-  if (IsCabinetType(type)) return version == 100 ? 2 + cabinet::ImageSize(type) : 0;
-  const FileClassInfo& info = ClassInfo(FileClassOf(type, version));
-  if (info.cls == FileClass::None) return 0;
-  return info.block ? info.size : 2 + info.size;
+  const Layout* layout = FileLayout(type, version);
+  if (!layout) return 0;
+  return layout->block ? layout->size : 2 + layout->size;
 }
 
 std::string Name16(const uint8_t* field) {
@@ -456,15 +453,15 @@ bool ReadEntryHeader(const uint8_t* bytes, std::size_t size, EntryHeader& h) {
   h.byte2 = bytes[2];
   h.size = size;
   h.expected = DeviceFileSize(h.type, h.version);
-  if (h.type == 2 || h.type == 5)
-    h.panelCount = (h.version >= 100 && h.version <= 103) ? h.version - 100 : h.byte2;
-  if (h.type == 0 && h.version == 200) {
+  const Layout* layout = FileLayout(h.type, h.version);
+  if (IsPanelType(h.type))
+    h.panelCount = layout && layout->panelsInVersion ? h.version - layout->versions[0] : h.byte2;
+  if (h.type == kTypeCentral && h.version == 200) {
     h.checksum = size >= 2 + central::kImageSize && central::ChecksumValid(bytes + 2) ? Checksum::Holds
                                                                                     : Checksum::Fails;
-  } else if (!IsCabinetType(h.type) && h.type != 0) {
-    const FileClassInfo& info = ClassInfo(FileClassOf(h.type, h.version));
-    if (info.block)
-      h.checksum = size >= info.size && BlockChecksumOk(bytes, info.size) ? Checksum::Holds : Checksum::Fails;
+  } else if (layout && layout->block) {
+    h.checksum = size >= layout->size && BlockChecksumOk(bytes, layout->size) ? Checksum::Holds
+                                                                             : Checksum::Fails;
   }
   return true;
 }
@@ -480,22 +477,20 @@ bool DeviceForFile(Bus& bus, const std::vector<uint8_t>& bytes, FileDevice& out)
     return false;
   }
   out = FileDevice{static_cast<uint8_t>(t), static_cast<uint8_t>(v), 0};
-  bool known = FindVersionSlot(t, v) >= 0;
-  if (t == 0 && v == 100) {
-    out.version = 200;
-    known = true;
-  } else if (t == 2 && v >= 100 && v <= 103) {
-    out.version = 100;
-    out.panelCount = static_cast<uint8_t>(v - 100);
-    known = true;
-  } else if ((t == 2 && v == 104) || t == 5) {
-    if (x > static_cast<unsigned>(t == 2 ? kGira1MaxPanels : kGira2MaxPanels)) {
+  const Layout* layout = DeviceLayout(t, v);
+  if (t == kTypeCentral && v == 100) {
+    out.version = 200;  // a 1.00 central unit file loads as 2.00
+  } else if (layout && layout->panelsInVersion) {
+    out.version = layout->versions[0];
+    out.panelCount = static_cast<uint8_t>(v - layout->versions[0]);
+  } else if (layout && layout->panelByte) {
+    if (x > static_cast<unsigned>(TypeDescription(t)->maxPanels)) {
       Attention(bus, _("Файл конфигурации запорчен!"));
       return false;
     }
     out.panelCount = static_cast<uint8_t>(x);
   }
-  if (!known) {
+  if (!FileVersionKnown(t, v)) {
     Attention(bus, _("Неизвестная версия конфигурации прибора!"));
     return false;
   }
@@ -522,20 +517,9 @@ bool LoadDeviceFileAlone(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
   return OpenDeviceFileBytes(bus, address, bytes);
 }
 
-unsigned ConvertedType(unsigned type, unsigned toVersion) {
-  return type == 2 && toVersion == 200 ? 5 : type;
-}
-
 bool ConversionExists(unsigned fromType, unsigned fromVersion, unsigned toType, unsigned toVersion) {
   if (toType != ConvertedType(fromType, toVersion) || FindVersionSlot(toType, toVersion) < 0) return false;
-  switch (fromType) {
-    case 0: return fromVersion == 100 || fromVersion == 200;
-    case 1: case 3: return fromVersion == 100 || fromVersion == 101;
-    case 2: return fromVersion >= 100 && fromVersion <= 104;
-    case 5: return fromVersion == 200;
-    case 4: case 20: case 21: case 22: return fromVersion == 100;
-    default: return false;
-  }
+  return FileVersionKnown(fromType, fromVersion);
 }
 
 bool ConvertDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& bytes,
@@ -554,17 +538,12 @@ bool ConvertDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t
 std::vector<uint8_t> DeviceMemory(Bus& bus, uint8_t address) {
   const ModuleEntry& e = bus.Module(address);
   if (e.Address == 0 || !e.ConfigLoaded) return {};
-  if (e.Type == 0) return bus.central.current;
+  if (e.Type == kTypeCentral) return bus.central.current;
   ImagePair* p = bus.DeviceImages(address);
-  if (!p) return {};
-  std::size_t offset = 0, size = p->current.size();
-  if (!IsCabinetType(e.Type)) {
-    const FileClassInfo& info = ClassInfo(FileClassOf(e.Type, e.Version));
-    if (info.cls == FileClass::None) return {};
-    offset = info.offset;
-    // The first-generation panel holds its area but the file-only last byte.
-    size = info.cls == FileClass::Gira100 ? kGira100DeviceSize : info.size;
-  }
+  const Layout* layout = FileLayout(e.Type, e.Version);
+  if (!p || !layout) return {};
+  // The first-generation panel holds its area but the file-only last byte.
+  const std::size_t offset = layout->offset, size = layout->deviceSize;
   if (offset + size > p->current.size()) return {};
   return {p->current.begin() + static_cast<std::ptrdiff_t>(offset),
           p->current.begin() + static_cast<std::ptrdiff_t>(offset + size)};

@@ -5,6 +5,7 @@
 
 #include "app/i18n.h"
 #include "devices/cabinet/cabinet.h"
+#include "devices/device_types.h"
 #include "devices/loop/kima.h"
 #include "devices/loop/vela.h"
 #include "devices/panel/panel_image.h"
@@ -60,7 +61,7 @@ std::string ElementCaption(const char* format, int number, const char* name) {
 ListContent VelaLoops(const uint8_t* im, unsigned version) {
   ListContent c = Content(View::ShsVELA, true);
   c.columns = NumberedColumns("Шлейф", version == 100 ? 14 : version == 101 ? 17 : 1);
-  const int loops = std::min<int>(CatalogueRow(1).LoopCount, vela::kLoops);
+  const int loops = std::min<int>(CatalogueRow(kTypeVela).LoopCount, vela::kLoops);
   for (int i = 0; i < loops; ++i) {
     ListRow row;
     row.caption = Fmt(_("Шлейф №%.2i"), i + 1);
@@ -95,7 +96,7 @@ ListContent VelaLoops(const uint8_t* im, unsigned version) {
 ListContent KimaLines(const uint8_t* im, unsigned version) {
   ListContent c = Content(View::ShsVELA, true);
   c.columns = NumberedColumns("Шлейф", 8);
-  const int components = std::min(CatalogueRow(4).LoopCount - kima::kStatePoints, kima::kComponents);
+  const int components = std::min(CatalogueRow(kTypeKima).LoopCount - kima::kStatePoints, kima::kComponents);
   const int lines = kima::LinesInUse(im[kima::kLineMode]);
   static const char* const kFormats[4] = {"Шлейф №%.3i(1-%.2i)", "Шлейф №%.3i(2-%.2i)",
                                           "Шлейф №%.3i(3-%.2i)", "Шлейф №%.3i(4-%.2i)"};
@@ -121,7 +122,7 @@ ListContent KimaLines(const uint8_t* im, unsigned version) {
 ListContent PanelInputs(const uint8_t* im) {
   ListContent c = Content(View::ShsVELA, true);
   c.columns = NumberedColumns("Шлейф", 5);
-  const int inputs = std::min<int>(CatalogueRow(5).LoopCount, kGira2Inputs);
+  const int inputs = std::min<int>(CatalogueRow(kTypeSira).LoopCount, kGira2Inputs);
   for (int i = 0; i < inputs; ++i) {
     ListRow row;
     row.caption = ElementCaption("ШС-%.2i %s", i + 1, GIRAShsName[static_cast<std::size_t>(i)]);
@@ -159,9 +160,9 @@ struct CabinetLayout {
 
 std::optional<CabinetLayout> ValveOrPump(const Bus& bus, unsigned address) {
   if (const uint8_t* im = Image(bus, Family::RValve, address))
-    return CabinetLayout{im, 22, cabinet::ShsNames(22)};
+    return CabinetLayout{im, kTypeRValve, cabinet::ShsNames(kTypeRValve)};
   if (const uint8_t* im = Image(bus, Family::RPump, address))
-    return CabinetLayout{im, 21, cabinet::ShsNames(21)};
+    return CabinetLayout{im, kTypeRPump, cabinet::ShsNames(kTypeRPump)};
   return std::nullopt;
 }
 
@@ -180,7 +181,7 @@ std::optional<ListContent> ShsListFill(const Bus& bus, unsigned address) {
   const ModuleEntry& e = Entry(bus, address);
   if (const uint8_t* im = Image(bus, Family::Vela, address)) return VelaLoops(im, e.Version);
   if (const uint8_t* im = Image(bus, Family::Kima, address)) return KimaLines(im, e.Version);
-  if (e.Type == 5)
+  if (e.Type == kTypeSira)
     if (const uint8_t* im = Image(bus, Family::Gira, address)) return PanelInputs(im);
   return std::nullopt;
 }
@@ -236,7 +237,7 @@ std::optional<ListContent> InputListFill(const Bus& bus, unsigned address) {
   if (!l) return std::nullopt;
   ListContent c = Content(View::Input, true);
   c.columns = FixedColumns({"Вход", "Событие", "Инверсия", "Время фильтрации"});
-  const bool valve = l->type == 22;
+  const bool valve = l->type == kTypeRValve;
   // Inputs are the elements below LoopCount - 20 (valve) or LoopCount - 40 (pump): 1 to 20.
   const int inputs = std::min(CatalogueRow(static_cast<unsigned>(l->type)).LoopCount - (valve ? 20 : 40),
                               valve ? cabinet::valve::kInputs : cabinet::pump::kInputs);
@@ -262,7 +263,7 @@ std::optional<ListContent> LogicListFill(const Bus& bus, unsigned address) {
     ListContent c = Content(View::LogicKIMA, true);
     c.columns = FixedColumns({"Состояние", "Событие", "Инверсия", "Неисправность"});
     const int elements =
-        std::min<int>(CatalogueRow(4).LoopCount, kima::kComponents + kima::kStatePoints);
+        std::min<int>(CatalogueRow(kTypeKima).LoopCount, kima::kComponents + kima::kStatePoints);
     for (int i = kima::kComponents; i < elements; ++i) {
       ListRow row;
       row.caption = ElementCaption("ШС-%.3i %s", i + 1, kima::StateShsName[i - kima::kComponents]);
