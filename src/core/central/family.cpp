@@ -29,27 +29,31 @@ constexpr Field kLoopFields[] = {
     Counter("entry", "Индекс", 0),
     ByteAt("address", "Адрес прибора:", kLoopAddress, 1),
     ByteAt("loop", "Номер ШС", kLoopNumber, 1),
-    Stored(Encoding::ByteHighBit, "zone_position", "Индекс зоны", kLoopZoneLow, 1).Range(0, kZones - 1),
+    Stored(Encoding::ByteHighBit, "zone_position", "Индекс зоны", kLoopZoneLow, 1)
+        .HighAt(kLoopZoneHigh)
+        .Range(0, kZones - 1),
     DerivedOf("zone", "Номер зоны:",
               [](const uint8_t* image, int i) {
                 const ConstImageView v(image);
                 return v.ZoneNumber(v.LoopZone(i) & (kZones - 1));
               }),
     ByteAt("kind", "Тип ШС", kLoopKind, 1),
-    Stored(Encoding::Text, "name", "Имя ШС", kLoopNames, kNameSize),
+    Stored(Encoding::Text, "name", "Имя ШС", kLoopNames, kNameSize).Length(kNameSize),
 };
 constexpr Field kZoneFields[] = {
     Counter("position", "Индекс зоны", 0),
-    Stored(Encoding::SplitWord, "number", "Номер зоны:", kZoneNumberLow, 1),
+    Stored(Encoding::SplitWord, "number", "Номер зоны:", kZoneNumberLow, 1).HighAt(kHighBytes),
     ByteAt("type", "Тип зоны", kZoneType, 1),
-    Stored(Encoding::Text, "name", "Наименование зоны:", kZoneNames, kNameSize),
+    Stored(Encoding::Text, "name", "Наименование зоны:", kZoneNames, kNameSize).Length(kNameSize),
 };
 constexpr Field kGroupFields[] = {
     Counter("position", "Индекс группы", 0),
-    Stored(Encoding::SplitWord, "number", "Номер группы:", kGroupNumberLow, 1),
+    Stored(Encoding::SplitWord, "number", "Номер группы:", kGroupNumberLow, 1).HighAt(kHighBytes),
     ByteAt("type", "Тип группы", kGroupType, 1),
-    Stored(Encoding::Text, "name", "Наименование группы:", kGroupNames, kNameSize),
-    Stored(Encoding::Bitmap, "zone_positions", "Зоны", central::kGroupZones, kBitmapSize).Shown(Shape::Positions),
+    Stored(Encoding::Text, "name", "Наименование группы:", kGroupNames, kNameSize).Length(kNameSize),
+    Stored(Encoding::Bitmap, "zone_positions", "Зоны", central::kGroupZones, kBitmapSize)
+        .Length(kBitmapSize)
+        .Shown(Shape::Positions),
 };
 constexpr Field kRelayFields[] = {
     Counter("entry", "Индекс РЕЛЕ", 0),
@@ -60,10 +64,12 @@ constexpr Field kRelayFields[] = {
     ByteAt("delay_s", "Время задержки управления (сек):", kRelayRecords + kRelayDelay, kRelayRecordSize),
     Stored(Encoding::Word, "control_time_eighths", "Время управления", kRelayRecords + kRelayControlTime,
            kRelayRecordSize, 0xFFFF),
-    Stored(Encoding::Bitmap, "zone_positions", "Зоны", kRelayZones, kBitmapSize).Shown(Shape::Positions),
+    Stored(Encoding::Bitmap, "zone_positions", "Зоны", kRelayZones, kBitmapSize)
+        .Length(kBitmapSize)
+        .Shown(Shape::Positions),
 };
 constexpr Field kPasswordFields[] = {
-    Stored(Encoding::Text, "password", "Пароль", kPasswords, kPasswordSize),
+    Stored(Encoding::Text, "password", "Пароль", kPasswords, kPasswordSize).Length(kPasswordSize),
 };
 constexpr Field kSettingFields[] = {
     ByteAt("modbus_address", "Адрес Modbus", kModbusAddress),

@@ -77,6 +77,8 @@ struct Field {
   constexpr Field Shares() const { Field f = *this; f.sharesByte = true; return f; }
   constexpr Field Array(int values, std::size_t apart) const { Field f = *this; f.count = values; f.step = apart; return f; }
   constexpr Field From(int number) const { Field f = *this; f.first = number; return f; }
+  constexpr Field HighAt(std::size_t at) const { Field f = *this; f.high = at; return f; }
+  constexpr Field Length(std::size_t bytes) const { Field f = *this; f.length = bytes; return f; }
 };
 
 // The usual fields: a record's number, a record's name, a value worked out from others, a byte

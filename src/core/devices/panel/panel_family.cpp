@@ -23,10 +23,13 @@ int Gira2Records(unsigned panels) {
 int Gira1Panel(const uint8_t*, int k) { return k < Gira1PanelSize(0) ? 0 : (k + 4) / 64; }
 int Gira2Panel(const uint8_t*, int k) { return k < Gira2PanelSize(0) ? 0 : (k - 4) / 60 + 1; }
 
+// The zone number an indicator shows, as the panel window takes it.
+constexpr int kZoneMax = 999;
+
 constexpr Field kIndicators100[] = {
     Counter("indicator", "Индикатор", 0),
     Counter("panel", "Панель", 0, Gira1Panel),
-    Stored(Encoding::SignedWord, "zone", "Номер ЗОНЫ:", 0, 2),
+    Stored(Encoding::SignedWord, "zone", "Номер ЗОНЫ:", 0, 2).Range(0, kZoneMax),
     Stored(Encoding::Nibble, "type", "Тип индикации:", kGira100Types).Values(IndicationTypeTable),
 };
 constexpr Field kModule100[] = {
@@ -41,7 +44,7 @@ constexpr FieldTable kFields100{kGroups100};
 constexpr Field kIndicators104[] = {
     Counter("indicator", "Индикатор", 0),
     Counter("panel", "Панель", 0, Gira1Panel),
-    Stored(Encoding::SignedWord, "zone", "Номер ЗОНЫ:", kGira104Zones, 2),
+    Stored(Encoding::SignedWord, "zone", "Номер ЗОНЫ:", kGira104Zones, 2).Range(0, kZoneMax),
     ByteAt("type", "Тип индикации:", kGira104Types, 1).Values(IndicationTypeTable),
 };
 constexpr Field kModule104[] = {
@@ -62,7 +65,7 @@ constexpr uint16_t LightBits(int state) {
 constexpr Field kIndicators200[] = {
     Counter("indicator", "Индикатор", 0),
     Counter("panel", "Панель", 0, Gira2Panel),
-    Stored(Encoding::Word, "zone", "Номер ЗОНЫ:", kGira200Records, 4, 0x0FFF),
+    Stored(Encoding::Word, "zone", "Номер ЗОНЫ:", kGira200Records, 4, 0x0FFF).Range(0, kZoneMax),
     ByteAt("type", "Тип индикации:", kGira200Records + 1, 4, 0xF0).Values(IndicationTypeTableV200),
     Stored(Encoding::Word, "restored", "Восстановлен:", kGira200Records + 2, 4, LightBits(kGiraRestored))
         .Shown(Shape::BitList).Names(kLights),
