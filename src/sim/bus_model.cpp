@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "central/image.h"
 #include "link/checksum.h"
 
 namespace vestrel::sim {
@@ -142,10 +143,10 @@ void BusModel::CorruptMemories(uint8_t address) {
     if (f.kind != FaultKind::MemoryChecksum || f.seen > 0) continue;
     if (f.address >= 0 && f.address != address) continue;
     Device* d = Find(address);
-    if (!d || d->memory.size() != 65536) continue;
+    if (!d || d->memory.size() != central::kImageSize) continue;
     f.seen = 1;
-    d->memory[0xFFFE] ^= 0xFF;
-    d->memory[0xFFFF] ^= 0x0F;
+    d->memory[central::kChecksum] ^= 0xFF;
+    d->memory[central::kChecksum + 1] ^= 0x0F;
   }
 }
 
