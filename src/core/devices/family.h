@@ -116,7 +116,8 @@ const TypeDescriptor* TypeDescription(unsigned type);
 const FamilyDescriptor* FamilyDescription(Family f);
 
 // The layout that a file of `type` with version byte `version` carries: the layout of the
-// type's family that takes this version byte. Null for the central unit and unknown versions.
+// type's family that takes this version byte (the central unit's 2.00 layout is its whole
+// image; its 1.00 file form has none). Null for unknown versions.
 const Layout* FileLayout(unsigned type, unsigned version);
 // The layout of a device of `type` reporting firmware `version`: a file layout that one of the
 // type's own version slots uses (a second-generation panel has no 1.00 layout of its own).
