@@ -3,6 +3,7 @@
 #include "app/i18n.h"
 #include "cli/cli.h"
 #include "cli/session.h"
+#include "devices/device_types.h"
 #include "files/csv_export.h"
 #include "files/file_tools.h"
 #include "files/system_file.h"
@@ -23,7 +24,7 @@ int Run(Context& ctx) {
   if (files::GuessFileKind(path, bytes) == files::FileKind::System) {
     if (!files::OpenSystemFileBytes(bus, bytes)) return kFileError;
     for (unsigned a = 1; a < kAddresses && !address; ++a)
-      if (bus.Module(a).Address && bus.Module(a).Type == 0 && bus.Module(a).ConfigLoaded) address = static_cast<uint8_t>(a);
+      if (bus.Module(a).Address && bus.Module(a).Type == kTypeCentral && bus.Module(a).ConfigLoaded) address = static_cast<uint8_t>(a);
   } else {
     if (bytes.empty() || bytes[0] != 0) return Fail(kFileError, _("В файле нет конфигурации прибора Ралеф-УЛМА"));
     if (!files::LoadDeviceFileAlone(bus, 127, bytes)) return kFileError;

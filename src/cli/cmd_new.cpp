@@ -4,7 +4,7 @@
 #include "bus/declare.h"
 #include "cli/cli.h"
 #include "cli/session.h"
-#include "devices/panel/panel_image.h"
+#include "devices/family.h"
 #include "files/device_file.h"
 #include "files/file_tools.h"
 #include "files/new_config.h"
@@ -32,7 +32,8 @@ int Run(Context& ctx) {
 
   long panels = 0;
   if (const std::string* p = args.Value("--panels")) {
-    const long most = type == 2 ? kGira1MaxPanels : type == 5 ? kGira2MaxPanels : 0;
+    const TypeDescriptor* t = TypeDescription(static_cast<unsigned>(type));
+    const long most = t && t->maxPanels > 0 ? t->maxPanels : 0;
     if (most == 0) return UsageError(ctx, _("--panels бывает только у панелей индикации (тип 2 и 5)"));
     if (!ParseNumber(*p, 0, most, panels))
       return UsageError(ctx, std::string(_("неверное число панелей ")) + *p);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "central/image.h"
 #include "link/checksum.h"
 
 namespace vestrel::sim {
@@ -151,10 +152,10 @@ void BusModel::CorruptMemories(uint8_t address) {
     if (f.kind != FaultKind::MemoryChecksum || f.seen > 0) continue;
     if (f.address >= 0 && f.address != address) continue;
     Device* d = Find(address);
-    if (!d || d->memory.size() != 65536) continue;
+    if (!d || d->memory.size() != central::kImageSize) continue;
     f.seen = 1;
-    d->memory[0xFFFE] ^= 0xFF;
-    d->memory[0xFFFF] ^= 0x0F;
+    d->memory[central::kChecksum] ^= 0xFF;
+    d->memory[central::kChecksum + 1] ^= 0x0F;
   }
 }
 
@@ -215,7 +216,6 @@ Answer BusModel::Serve(const std::vector<uint8_t>& f, int& command) {
         moved.address = a1;
         // A device that keeps its own address in its memory keeps the new one there.
         PlaceOwnAddress(moved);
-        PlacePanelAddress(moved);
         devices_.erase(address);
         devices_[a1] = moved;
         reply(a1, {0, kAddress, a1, a2});

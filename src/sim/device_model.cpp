@@ -4,39 +4,52 @@
 #include <iterator>
 
 #include "central/image.h"
+#include "devices/family.h"
+#include "devices/image_checksum.h"
 
 namespace vestrel::sim {
 
 std::size_t MemorySizeOfType(uint8_t type) {
-  switch (type) {
-    case 0: return 65536;
-    case 1: return 434;
-    case 2:
-    case 5: return 2642;
-    case 3: return 30;
-    case 4: return 785;
-    case 20: return 214;
-    case 21: return 126;
-    case 22: return 86;
-    default: return 0;
-  }
+  const FamilyDescriptor* f = FamilyOfTypeCode(type);
+  return f ? f->imageSize : 0;
 }
 
 std::vector<uint8_t> DefaultMemory(uint8_t type, uint8_t version, uint8_t /*variant*/) {
-  if (type == 0) {
+  if (type == kTypeCentral) {
     // The central unit's factory configuration with a valid checksum.
     std::vector<uint8_t> memory = central::DefaultImage();
     central::StampChecksum(memory.data());
     return memory;
   }
-  std::vector<uint8_t> memory;
-  if (ModuleFactoryMemory(type, version, memory)) return memory;
-  if (PanelFactoryMemory(type, version, memory)) return memory;
-  return std::vector<uint8_t>(MemorySizeOfType(type), 0);
+  std::vector<uint8_t> memory = FactoryMemory(type, version, 0);
+  if (memory.empty()) memory.assign(MemorySizeOfType(type), 0);
+  return memory;
+}
+
+void PlaceOwnAddress(Device& d) {
+  const Layout* layout = DeviceLayout(d.type, d.version);
+  if (!layout || !layout->block || d.memory.size() != layout->size) return;
+  d.memory[2] = d.address;
+  RenewAreaChecksum(d.memory.data(), 0, layout->size - 2);
+}
+
+void SettlePanelFileMemory(Device& d) {
+  const Layout* layout = DeviceLayout(d.type, d.version);
+  if (!layout) return;
+  if (layout->panelsInVersion) {
+    // The file's last byte is the configurator's own; the panel holds the bytes before it.
+    if (d.memory.size() > layout->deviceSize) d.memory.resize(layout->deviceSize);
+    return;
+  }
+  // A file carries the panel count where the panel keeps its own address. A whole area with
+  // its checksum gets the address back; a spoiled one stays as it came.
+  if (layout->block && d.memory.size() == layout->size && AreaChecksumOk(d.memory.data(), 0, layout->size - 2))
+    PlaceOwnAddress(d);
 }
 
 long ByteCommandMemoryIndex(const Device& d, unsigned index) {
-  const long base = d.type == 3 ? 0 : 1;
+  const FamilyDescriptor* f = FamilyOfTypeCode(d.type);
+  const long base = f ? static_cast<long>(f->byteCommandBase) : 1;
   const long i = static_cast<long>(index) - base;
   if (i < 0 || i >= static_cast<long>(d.memory.size())) return -1;
   return i;
@@ -64,17 +77,9 @@ Device MakeDevice(uint8_t address, uint8_t type, uint8_t version, uint8_t varian
   d.variant = variant;
   d.memory = DefaultMemory(type, version, variant);
   PlaceOwnAddress(d);
-  PlacePanelAddress(d);
-  if (type == 0) d.uart = DefaultUartParams();
+  if (type == kTypeCentral) d.uart = DefaultUartParams();
   return d;
 }
-
-namespace {
-bool SelfDescribing(uint8_t type, uint8_t version) {
-  return (type == 1 && version == 101) || ((type == 2 || type == 5) && (version == 104 || version == 200)) ||
-         (type == 3 && version == 101) || (type == 4 && version == 100);
-}
-}  // namespace
 
 bool LoadDeviceFile(const std::string& path, uint8_t address, Device& device, std::string& error) {
   std::ifstream in(path, std::ios::binary);
@@ -90,8 +95,9 @@ bool LoadDeviceFile(const std::string& path, uint8_t address, Device& device, st
   const uint8_t type = bytes[0], version = bytes[1];
   uint8_t variant = 0;
   std::vector<uint8_t> memory;
-  if (SelfDescribing(type, version)) {
-    if (type == 2 || type == 5) variant = bytes[2];
+  // A block is the memory itself, starting with its own type and version bytes.
+  if (const Layout* layout = FileLayout(type, version); layout && layout->block) {
+    if (layout->panelByte) variant = bytes[2];
     memory = bytes;
   } else {
     memory.assign(bytes.begin() + 2, bytes.end());
@@ -100,7 +106,7 @@ bool LoadDeviceFile(const std::string& path, uint8_t address, Device& device, st
   // The file holds the device's own part of the memory; the rest keeps its factory content.
   if (memory.size() > device.memory.size()) device.memory.resize(memory.size());
   std::copy(memory.begin(), memory.end(), device.memory.begin());
-  if (type == 2 || type == 5) SettlePanelFileMemory(device);
+  if (IsPanelType(type)) SettlePanelFileMemory(device);
   return true;
 }
 

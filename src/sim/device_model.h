@@ -1,8 +1,8 @@
-// What an emulated device is made of and the per-type rules of its memory: the factory
-// memory a device starts with, how a byte command's index and a block command's arguments
-// find a byte of that memory, and the central unit's serial-interface parameters.
-// The device families adjust these functions; everything else in the simulator goes through
-// them.
+// What an emulated device is made of and the rules of its memory: the factory memory a device
+// starts with, how a byte command's index and a block command's arguments find a byte of that
+// memory, and the central unit's serial-interface parameters. The rules of each type come
+// from its family's descriptor (devices/family.h); everything else in the simulator goes
+// through these functions.
 #pragma once
 
 #include <array>
@@ -33,32 +33,27 @@ struct Device {
   int writesEnded = 0;             // end-of-write commands received
 };
 
-// Size of the memory of a device type (the configurator's image buffer of the type), 0 for a
+// Size of the memory of a device type (the configurator's image buffer of its family), 0 for a
 // type the configurator does not know.
 std::size_t MemorySizeOfType(uint8_t type);
 
-// The memory a device starts with. The single place where factory images come in.
+// The memory a device starts with. The single place where factory images come in: the central
+// unit's factory image with its checksum; for the other types the area of the firmware's layout
+// after its defaults, as far as the device holds it; zeros of the family's size for a version
+// without a layout.
 std::vector<uint8_t> DefaultMemory(uint8_t type, uint8_t version, uint8_t variant);
 
-// Factory memory of a twenty-loop, four-line or relay module or a cabinet of the given
-// firmware: the device's own memory; false for any other type or version.
-bool ModuleFactoryMemory(uint8_t type, uint8_t version, std::vector<uint8_t>& memory);
-
-// A module that carries its own bus address in memory (twenty-loop 1.01, relay 1.01,
-// four-line) gets it there, with its checksum renewed, as the device itself keeps it.
+// A device whose layout is a block (twenty-loop 1.01, relay 1.01, four-line, panels 1.04 and
+// 2.00) keeps its own bus address in the block's third byte under its checksum, as the device
+// itself does.
 void PlaceOwnAddress(Device& d);
-
-// Factory memory of an indicator panel: the area of its firmware (1.00 with any panel count,
-// 1.04, 2.00) from address 0 on; false for any other type or version.
-bool PanelFactoryMemory(uint8_t type, uint8_t version, std::vector<uint8_t>& memory);
-// A panel of the block layouts (1.04, 2.00) keeps its bus address in byte 2 under its checksum.
-void PlacePanelAddress(Device& d);
 // A panel loaded from a device file holds what the panel itself would: the 631 bytes of a 1.00
 // panel, and for the block layouts its own address in byte 2 when the area's checksum holds.
 void SettlePanelFileMemory(Device& d);
 
 // Memory index addressed by the index of a byte read or write (commands 5 and 9); -1 when the
-// index falls outside the memory. Most devices count from 1, the relay module from 0.
+// index falls outside the memory. Most devices count from 1, the relay module from 0 (its
+// family's byteCommandBase).
 long ByteCommandMemoryIndex(const Device& d, unsigned index);
 
 // Memory offset of a block read or write (commands 67 and 65) with its area code (byte

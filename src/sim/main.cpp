@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/family.h"
 #include "simulator.h"
 
 namespace {
@@ -14,18 +15,8 @@ void OnSignal(int) {
 }
 
 const char* TypeName(uint8_t type) {
-  switch (type) {
-    case 0: return "central unit";
-    case 1: return "twenty-loop module";
-    case 2: return "indicator panel";
-    case 3: return "relay module";
-    case 4: return "four-line module";
-    case 5: return "second-generation panel";
-    case 20: return "ventilation cabinet";
-    case 21: return "pump cabinet";
-    case 22: return "valve cabinet";
-    default: return "unknown type";
-  }
+  const vestrel::TypeDescriptor* t = vestrel::TypeDescription(type);
+  return t ? t->description : "unknown type";
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bus/bus.h"
+#include "devices/device_types.h"
 
 namespace vestrel {
 
@@ -21,7 +22,7 @@ enum class AddressChange {
 };
 
 // Highest address the device page accepts: 127 only for the central unit.
-inline uint8_t HighestAddress(uint8_t type) { return type == 0 ? 127 : 126; }
+inline uint8_t HighestAddress(uint8_t type) { return type == kTypeCentral ? 127 : 126; }
 
 // The two refusals, "%s%d%s%s\n%s". `translate` is false for the windows that show the
 // fragments as they stand.

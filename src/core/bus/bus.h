@@ -58,7 +58,8 @@ struct ModuleTypeEntry {
 inline constexpr int kCatalogueRows = 32;
 inline constexpr int kAddresses = 128;
 
-// Catalogue row of a type code; codes beyond the table give an empty row.
+// Catalogue row of a type code, built from the family descriptors; codes beyond the table
+// give an empty row.
 const ModuleTypeEntry& CatalogueRow(unsigned type);
 bool CatalogueRowUsed(unsigned type);
 // Index of the first slot of `type` whose version equals `version`, or -1. A slot with
@@ -68,7 +69,9 @@ int FindVersionSlot(unsigned type, unsigned version);
 bool RunReadRoutine(Bus& bus, ModuleEntry& entry);
 bool RunWriteRoutine(Bus& bus, ModuleEntry& entry);
 
-// Image families: each keeps its own 128 pairs of buffers.
+// Image families: each keeps its own 128 pairs of buffers. A type's family and the family's
+// image size are read from the family descriptors (devices/family.h); the central unit's
+// buffers are its own (Family::None, size 0 here).
 enum class Family { None, Vela, Gira, Dena, Kima, RFan, RPump, RValve, Count };
 Family FamilyOfType(unsigned type);
 std::size_t FamilyImageSize(Family f);

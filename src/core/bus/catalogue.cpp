@@ -1,44 +1,34 @@
 #include <cstring>
 
 #include "bus/bus.h"
-#include "bus/routines.h"
+#include "devices/family.h"
 
 namespace vestrel {
 namespace {
 
 constexpr ModuleTypeEntry kEmpty{};
 
-ModuleTypeEntry Row(uint8_t type, const char* name, uint8_t loops, uint8_t relays,
-                    uint32_t indicators, uint8_t treeIcon, uint8_t listIcon,
-                    VersionSlotEntry slot0, VersionSlotEntry slot1 = {}) {
+ModuleTypeEntry Row(const TypeDescriptor& t) {
   ModuleTypeEntry r;
-  r.Type = type;
-  r.Name = name;
-  r.LoopCount = loops;
-  r.RelayCount = relays;
-  r.IndicatorCount = indicators;
-  r.TreeIcon = treeIcon;
-  r.ListIcon = listIcon;
-  r.Versions[0] = slot0;
-  r.Versions[1] = slot1;
+  r.Type = t.type;
+  r.Name = t.name;
+  r.LoopCount = t.loops;
+  r.RelayCount = t.relays;
+  r.IndicatorCount = t.indicators;
+  r.TreeIcon = t.treeIcon;
+  r.ListIcon = t.listIcon;
+  r.Versions[0] = t.slots[0];
+  r.Versions[1] = t.slots[1];
   return r;
 }
 
+// A row for every type of every family; the other codes keep their empty rows.
 std::array<ModuleTypeEntry, kCatalogueRows> BuildCatalogue() {
   std::array<ModuleTypeEntry, kCatalogueRows> c{};
   for (int t = 0; t < kCatalogueRows; ++t) c[t].Type = static_cast<uint8_t>(t);
-  c[0] = Row(0, "Ралеф-УЛМА", 3, 0, 0, 1, 1, {200, ReadCentralUnit, WriteCentralUnit});
-  c[1] = Row(1, "Ралеф-ВЕЛА", 20, 5, 0, 2, 18, {100, ReadVela100, WriteVela100},
-             {101, ReadVela101, WriteVela101});
-  c[2] = Row(2, "Ралеф-ГИРА", 0, 0, 252, 3, 24, {100, ReadGira100, WriteGira100},
-             {104, ReadGira104, WriteGira104});
-  c[3] = Row(3, "Ралеф-ДЕНА", 0, 6, 0, 11, 19, {100, ReadDena100, WriteDena100},
-             {101, ReadDena101, WriteDena101});
-  c[4] = Row(4, "Ралеф-KIMA", 132, 1, 0, 72, 28, {100, ReadKima100, WriteKima100});
-  c[5] = Row(5, "Ралеф-СИРА", 12, 0, 304, 3, 24, {200, ReadGira200, WriteGira200});
-  c[20] = Row(20, "Ралеф-ТАРВВ", 40, 3, 0, 45, 27, {100, ReadRFan, WriteRFan});
-  c[21] = Row(21, "Ралеф-ТАРВН", 60, 3, 0, 46, 34, {100, ReadRPump, WriteRPump});
-  c[22] = Row(22, "Ралеф-ТАРВЗ", 40, 3, 0, 47, 31, {100, ReadRValve, WriteRValve});
+  for (const FamilyDescriptor* f : Families())
+    for (const TypeDescriptor& t : f->types)
+      if (t.type < kCatalogueRows) c[t.type] = Row(t);
   return c;
 }
 
@@ -77,29 +67,13 @@ bool RunWriteRoutine(Bus& bus, ModuleEntry& entry) {
 }
 
 Family FamilyOfType(unsigned type) {
-  switch (type) {
-    case 1: return Family::Vela;
-    case 2: case 5: return Family::Gira;
-    case 3: return Family::Dena;
-    case 4: return Family::Kima;
-    case 20: return Family::RFan;
-    case 21: return Family::RPump;
-    case 22: return Family::RValve;
-    default: return Family::None;
-  }
+  const FamilyDescriptor* f = FamilyOfTypeCode(type);
+  return f ? f->family : Family::None;
 }
 
-std::size_t FamilyImageSize(Family f) {
-  switch (f) {
-    case Family::Vela: return 434;
-    case Family::Gira: return 2642;
-    case Family::Dena: return 30;
-    case Family::Kima: return 785;
-    case Family::RFan: return 214;
-    case Family::RPump: return 126;
-    case Family::RValve: return 86;
-    default: return 0;
-  }
+std::size_t FamilyImageSize(Family family) {
+  const FamilyDescriptor* f = FamilyDescription(family);
+  return f ? f->imageSize : 0;
 }
 
 ImagePair& ImageStore::Pair(Family f, unsigned address) {

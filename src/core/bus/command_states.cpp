@@ -1,6 +1,7 @@
 #include "bus/command_states.h"
 
 #include "bus/bus.h"
+#include "bus/nodes.h"
 
 namespace vestrel {
 
@@ -34,19 +35,20 @@ UprElementFlags ComputeUprElements(UprElementFlags f, const UprSelection& s) {
     f[U::DelModule] = false;
     const ModuleTypeEntry& row = CatalogueRow(s.type);
     switch (s.groupCode) {
-      case 102:
+      case kGroupLoops:
         if (row.LoopCount > 0) elementFlags(false, true, false);
         break;
-      case 109:
+      case kGroupOutputs:
         if (row.RelayCount > 0) elementFlags(false, true, false);
         break;
-      case 116:
+      case kGroupPanel:
         if (static_cast<int32_t>(row.IndicatorCount) > 0) elementFlags(false, true, false);
         break;
-      case 121: case 123: case 125: case 108: case 113:
+      case kGroupInputs: case kGroupStates: case kGroupTimers: case kGroupSysRelays:
+      case kGroupPasswords:
         elementFlags(false, true, false);
         break;
-      case 112: case 111: case 104: case 106:
+      case kGroupDeviceTypes: case kGroupDevices: case kGroupZones: case kGroupZoneGroups:
         elementFlags(true, true, true);
         break;
       default:

@@ -1,7 +1,10 @@
 #include "bus/declare.h"
 
+#include <algorithm>
+
 #include "app/i18n.h"
 #include "bus/nodes.h"
+#include "devices/family.h"
 
 namespace vestrel {
 namespace {
@@ -38,12 +41,12 @@ TypeChoice ChooseType(uint8_t type) {
   TypeChoice c;
   c.versions = TypeVersions(type);
   c.versionIndex = c.versions.empty() ? -1 : static_cast<int>(c.versions.size()) - 1;
-  if (type == 0) {
+  if (type == kTypeCentral) {
     c.setAddress127 = true;
-  } else if (type == 2) {
+  } else if (type == kTypeGira) {
     c.showIndicators = true;
     c.indicatorIndex = 1;
-  } else if (type == 5) {
+  } else if (type == kTypeSira) {
     c.showPanels = true;
     c.panels = 2;
   }
@@ -73,15 +76,15 @@ bool UpdateConfig(Bus& bus, const DeviceDeclaration& d, uint8_t& nextAddress) {
     return false;
   }
   const auto type = static_cast<uint8_t>(d.type);
-  if (type == 0) {
+  if (type == kTypeCentral) {
     for (unsigned i = 1; i < kAddresses; ++i) {
-      if (bus.modules[i].Address != 0 && bus.modules[i].Type == 0) {
+      if (bus.modules[i].Address != 0 && bus.modules[i].Type == kTypeCentral) {
         Attention(bus, "Нельзя иметь два гланых прибора в системе!");
         return false;
       }
     }
   }
-  if (a == 127 && type != 0) {
+  if (a == 127 && type != kTypeCentral) {
     Attention(bus, "Адрес 127 допустим только для прибора Ралеф-УЛМА!");
     return false;
   }
@@ -103,8 +106,8 @@ bool UpdateConfig(Bus& bus, const DeviceDeclaration& d, uint8_t& nextAddress) {
   e.ConfigLoaded = 0;
   e.Busy = 0;
   CopyCatalogueName(e);
-  if (type == 2) e.PanelCount = d.panelCount > 3 ? 3 : d.panelCount;
-  if (type == 5) e.PanelCount = d.panelCount > 5 ? 5 : d.panelCount;
+  if (const TypeDescriptor* t = TypeDescription(type); t && t->maxPanels >= 0)
+    e.PanelCount = std::min<uint8_t>(d.panelCount, static_cast<uint8_t>(t->maxPanels));
   bus.modules[a] = e;
   bus.events.DeviceFound(bus.modules[a]);
   nextAddress = FirstFreeAddress(bus);

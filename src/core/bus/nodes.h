@@ -34,17 +34,17 @@ struct GroupNode {
 };
 
 // The group nodes of a device in the order they are created (the tree sorts them by caption
-// afterwards): central unit 112 (firmware 200 only), 111, 104, 106, 108, 113; twenty-loop
-// module 109, 102; relay module 109; four-line module 109, 102, 123; panels the nodes 0 to
-// PanelCount, then for firmware 200 the loops node; ventilation cabinet 125; pump and valve
-// cabinets 121, 123, 125.
+// afterwards), as its type's descriptor lists them: central unit 112 (firmware 200 only), 111,
+// 104, 106, 108, 113; twenty-loop module 109, 102; relay module 109; four-line module 109, 102,
+// 123; panels the nodes 0 to PanelCount, then for firmware 200 the loops node; ventilation
+// cabinet 125; pump and valve cabinets 121, 123, 125.
 std::vector<GroupNode> DeviceGroups(uint8_t type, uint8_t version, uint8_t panelCount);
 inline std::vector<GroupNode> DeviceGroups(const ModuleEntry& e) {
   return DeviceGroups(e.Type, e.Version, e.PanelCount);
 }
 
-// Number of indicators of a panel: 64 x (PanelCount + 1) for type 2, 60 x PanelCount + 4 for
-// type 5, 0 for the others.
+// Number of indicators of a panel by its type's rule: 64 x (PanelCount + 1) for the first
+// generation, 60 x PanelCount + 4 for the second, 0 for the other types.
 int PanelIndicators(uint8_t type, uint8_t panelCount);
 
 // The record's name as UTF-8 (the record keeps it in Windows-1251).

@@ -13,7 +13,7 @@
 
 namespace vestrel::central {
 
-inline constexpr std::size_t kImageSize = 65536;
+inline constexpr std::size_t kImageSize = CentralStore::kSize;
 
 // Offsets of the memory map.
 inline constexpr uint16_t kTypeLoops = 0x0000;      // 64 bytes, by device type

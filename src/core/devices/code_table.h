@@ -35,5 +35,11 @@ inline int IconOfCode(CodeTable table, unsigned code) {
 inline constexpr const char* kUartModeNames[3] = {"Автоматический", "Только транзит",
                                                   "Только повторитель"};
 inline constexpr const char* kPowerSupplyModeNames[2] = {"Два источника", "Один источник"};
+// The same as code tables: the stored value is the index.
+inline constexpr CodeRow kUartModeTable[3] = {{kUartModeNames[0], 0, kNoIcon},
+                                              {kUartModeNames[1], 1, kNoIcon},
+                                              {kUartModeNames[2], 2, kNoIcon}};
+inline constexpr CodeRow kPowerSupplyModeTable[2] = {{kPowerSupplyModeNames[0], 0, kNoIcon},
+                                                     {kPowerSupplyModeNames[1], 1, kNoIcon}};
 
 }  // namespace vestrel

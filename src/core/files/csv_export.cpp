@@ -1,17 +1,18 @@
 #include "files/csv_export.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/cp1251.h"
 #include "app/i18n.h"
 #include "central/image.h"
+#include "devices/family.h"
+#include "devices/fields.h"
 #include "files/file_io.h"
 
 namespace vestrel::files {
 
 namespace {
-
-using central::ConstImageView;
 
 // Appends a line with "\n" turned into CR LF.
 class Table {
@@ -34,26 +35,50 @@ class Table {
   std::string text;
 };
 
-// A 16-byte name field up to its first zero byte, as the Windows-1251 bytes it holds. Control
-// bytes would break the table's structure (a tab or a line end in a name moves every column
-// after it), so they are written as blanks.
-std::string Name(const uint8_t* field) {
-  std::string s;
-  for (int i = 0; i < central::kNameSize && field[i] != 0; ++i)
-    s += field[i] < 0x20 ? ' ' : static_cast<char>(field[i]);
-  return s;
-}
+// The central unit's tables through its field table: a field's value by group, key and record,
+// and a name as the Windows-1251 bytes it holds. Control bytes would break the table's
+// structure (a tab or a line end in a name moves every column after it), so they are written
+// as blanks.
+class CentralFields {
+ public:
+  explicit CentralFields(const uint8_t* image)
+      : image_(image), table_(*FileLayout(kTypeCentral, 200)->fields) {}
 
-int ZoneGroupIndex(const ConstImageView& v, int z) {
-  for (int g = 0; g < central::kGroups; ++g)
-    if (v.GroupNumber(g) != 0 && central::TestBit(v.GroupZones(g), z)) return g;
-  return 128;
-}
+  int operator()(const char* group, const char* key, int record) const {
+    const Field& f = Get(group, key);
+    return FieldValue(image_, f, record) * f.scale;
+  }
+  std::string Name(const char* group, int record) const {
+    std::string s = FieldRawText(image_, Get(group, "name"), record);
+    for (char& c : s)
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return s;
+  }
+  // The position of the first numbered group whose bitmap holds each zone position; 128 when
+  // none does.
+  std::vector<int> GroupOfZone() const {
+    std::vector<int> group(central::kZones, 128);
+    const Field& zones = Get("groups", "zone_positions");
+    for (int g = 0; g < central::kGroups; ++g) {
+      if ((*this)("groups", "number", g) == 0) continue;
+      for (int z : FieldSetBits(image_, zones, g))
+        if (group[static_cast<std::size_t>(z)] == 128) group[static_cast<std::size_t>(z)] = g;
+    }
+    return group;
+  }
+
+ private:
+  const Field& Get(const char* group, const char* key) const {
+    return *FindField(*FindGroup(table_, group), key);
+  }
+  const uint8_t* image_;
+  const FieldTable& table_;
+};
 
 }  // namespace
 
 CsvTables BuildCsvTables(const uint8_t* image) {
-  const ConstImageView v(image);
+  const CentralFields v(image);
   Table f1, f2;
   const char* const kFunc = "INT16";
   const char* const kSlash = "        //";
@@ -61,13 +86,13 @@ CsvTables BuildCsvTables(const uint8_t* image) {
   f1.Header({"Индекс ШС", "Регистр ШС", "Прибор", "Номер ШС", "Тип ШС", "Индекс зоны", "Имя ШС"}, true);
   f2.Header({"Индекс ШС", "Функция", "Регистр", "Делитель", "Формат", "    //", "Прибор", "Номер ШС",
              "Имя ШС"}, false);
-  for (int i = 0; i < central::kLoops && v.LoopAddress(i) != 0; ++i) {
-    const int reg = 0x8000 + v.LoopAddress(i) * 256 + v.LoopNumber(i);
-    const std::string name = Name(v.LoopName(i));
-    f1.Line("%d\t%d\t%d\t%d\t%d\t%d\t%s", i, reg, v.LoopAddress(i), v.LoopNumber(i), v.LoopKind(i),
-            v.LoopZone(i), name.c_str());
-    f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%d\t%s", i, 4, reg, 0, kFunc, kSlash, v.LoopAddress(i),
-            v.LoopNumber(i), name.c_str());
+  for (int i = 0; i < central::kLoops && v("loops", "address", i) != 0; ++i) {
+    const int address = v("loops", "address", i), number = v("loops", "loop", i);
+    const int reg = 0x8000 + address * 256 + number;
+    const std::string name = v.Name("loops", i);
+    f1.Line("%d\t%d\t%d\t%d\t%d\t%d\t%s", i, reg, address, number, v("loops", "kind", i),
+            v("loops", "zone_position", i), name.c_str());
+    f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%d\t%s", i, 4, reg, 0, kFunc, kSlash, address, number, name.c_str());
   }
 
   f1.Header({"Индекс РЕЛЕ", "Регистр РЕЛЕ", "Прибор", "Номер РЕЛЕ", "Системный выход",
@@ -75,42 +100,43 @@ CsvTables BuildCsvTables(const uint8_t* image) {
   f2.Header({"Индекс РЕЛЕ", "Функция", "Регистр", "Делитель", "Формат", "    //", "Прибор",
              "Номер РЕЛЕ"}, false);
   for (int r = 0; r < central::kRelays; ++r) {
-    const uint8_t* rec = v.Relay(r);
-    if (rec[central::kRelayAddress] == 0) continue;
-    const int address = rec[central::kRelayAddress], number = rec[central::kRelayNumber];
+    const int address = v("relays", "address", r), number = v("relays", "relay", r);
+    if (address == 0) continue;
     const int reg = address * 128 + number;
-    f1.Line("%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d", r, reg, address, number,
-            rec[central::kRelaySystemOutput], rec[central::kRelayProgram], v.RelayControlTime(r) / 8,
-            rec[central::kRelayDelay]);
+    f1.Line("%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d", r, reg, address, number, v("relays", "system_output", r),
+            v("relays", "program", r), v("relays", "control_time_eighths", r) / 8, v("relays", "delay_s", r));
     f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%d", r, 4, reg, 0, kFunc, kSlash, address, number);
   }
 
   f1.Header({"Индекс зоны", "Регистр зоны", "Тип зоны", "Номер зоны", "Имя зоны", "Индекс группы"}, true);
   f2.Header({"Индекс зоны", "Функция", "Регистр", "Делитель", "Формат", "    //", "Номер зоны",
              "Имя зоны"}, false);
-  for (int z = central::kZones - 1; z >= 1 && v.ZoneNumber(z) != 0; --z) {
-    const int reg = 0x4000 + v.ZoneNumber(z);
-    const std::string name = Name(v.ZoneName(z));
-    f1.Line("%d\t%d\t%d\t%d\t%s\t%d", z, reg, v.ZoneType(z), v.ZoneNumber(z), name.c_str(),
-            ZoneGroupIndex(v, z));
-    f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%s", z, 4, reg, 0, kFunc, kSlash, v.ZoneNumber(z), name.c_str());
+  const std::vector<int> groupOfZone = v.GroupOfZone();
+  for (int z = central::kZones - 1; z >= 1 && v("zones", "number", z) != 0; --z) {
+    const int number = v("zones", "number", z);
+    const int reg = 0x4000 + number;
+    const std::string name = v.Name("zones", z);
+    f1.Line("%d\t%d\t%d\t%d\t%s\t%d", z, reg, v("zones", "type", z), number, name.c_str(),
+            groupOfZone[static_cast<std::size_t>(z)]);
+    f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%s", z, 4, reg, 0, kFunc, kSlash, number, name.c_str());
   }
 
   f1.Header({"Индекс группы", "Регистр группы", "Тип группы", "Номер группы", "Имя группы"}, true);
   f2.Header({"Индекс группы", "Функция", "Регистр", "Делитель", "Формат", "    //", "Номер группы",
              "Имя группы"}, false);
-  for (int g = central::kGroups - 1; g >= 1 && v.GroupNumber(g) != 0; --g) {
-    const int reg = 0x4000 + v.GroupNumber(g);
-    const std::string name = Name(v.GroupName(g));
-    f1.Line("%d\t%d\t%d\t%d\t%s", g, reg, v.GroupType(g), v.GroupNumber(g), name.c_str());
-    f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%s", g, 4, reg, 0, kFunc, kSlash, v.GroupNumber(g), name.c_str());
+  for (int g = central::kGroups - 1; g >= 1 && v("groups", "number", g) != 0; --g) {
+    const int number = v("groups", "number", g);
+    const int reg = 0x4000 + number;
+    const std::string name = v.Name("groups", g);
+    f1.Line("%d\t%d\t%d\t%d\t%s", g, reg, v("groups", "type", g), number, name.c_str());
+    f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%s", g, 4, reg, 0, kFunc, kSlash, number, name.c_str());
   }
   return {f1.text, f2.text};
 }
 
 bool ExportCsv(Bus& bus, uint8_t address, const std::string& path) {
   const ModuleEntry& e = bus.Module(address);
-  if (address == 0 || e.Address == 0 || e.Type != 0) return false;
+  if (address == 0 || e.Address == 0 || e.Type != kTypeCentral) return false;
   uint8_t* image = bus.central.current.data();
   central::CompactImage(image, bus.events);
   const CsvTables t = BuildCsvTables(image);

@@ -6,7 +6,7 @@
 #include "app/i18n.h"
 #include "bus/nodes.h"
 #include "central/image.h"
-#include "devices/cabinet/cabinet.h"
+#include "devices/family.h"
 #include "files/file_io.h"
 #include "files/file_routines.h"
 
@@ -23,14 +23,11 @@ std::string Format(const char* fmt, auto... args) {
 
 const char* TypeName(unsigned type) { return CatalogueRow(type).Name; }
 
-bool IsPanelType(unsigned type) { return type == 2 || type == 5; }
-
-bool IsCabinetType(unsigned type) { return type >= 20 && type <= 22; }
-
-// Whether a file's version byte names a configuration the program knows for the file's type.
-bool KnownFileVersion(unsigned t, unsigned v) {
-  if (FindVersionSlot(t, v) >= 0) return true;
-  return (t == 0 && v == 100) || (t == 2 && v >= 101 && v <= 103);
+// Whether a file of type `fileType` may go into a device of `deviceType`: its own type, or the
+// type its files are converted into.
+bool TypeFits(unsigned fileType, unsigned deviceType) {
+  const TypeDescriptor* t = TypeDescription(fileType);
+  return fileType == deviceType || (t && t->successor == static_cast<int>(deviceType));
 }
 
 }  // namespace
@@ -51,7 +48,7 @@ std::vector<uint8_t> DeviceFileContent(Bus& bus, uint8_t address) {
   std::vector<uint8_t> out;
   ModuleEntry& e = bus.Module(address);
   if (e.Address == 0 || !e.ConfigLoaded) return out;
-  if (e.Type == 0) {
+  if (e.Type == kTypeCentral) {
     uint8_t* image = bus.central.current.data();
     central::CompactImage(image, bus.events);
     central::StampChecksum(image);
@@ -59,23 +56,15 @@ std::vector<uint8_t> DeviceFileContent(Bus& bus, uint8_t address) {
     Append(out, image, central::kImageSize);
     return out;
   }
-  if (IsCabinetType(e.Type)) {
-    ImagePair* p = bus.DeviceImages(address);
-    const std::size_t size = cabinet::ImageSize(e.Type);
-    if (!p || p->current.size() < size) return out;
-    out = {e.Type, e.Version};
-    Append(out, p->current.data(), size);
-    return out;
-  }
-  const FileClass cls = FileClassOf(e.Type, e.Version);
-  if (cls == FileClass::None) return out;
-  if (!ClassInfo(cls).block) {
-    const uint8_t version = cls == FileClass::Gira100 ? static_cast<uint8_t>(100 + e.PanelCount)
-                                                      : e.Version;
+  const Layout* layout = FileLayout(e.Type, e.Version);
+  if (!layout) return out;
+  if (!layout->block) {
+    const uint8_t version = layout->panelsInVersion ? static_cast<uint8_t>(100 + e.PanelCount)
+                                                    : e.Version;
     out = {e.Type, version};
   }
   const std::size_t header = out.size();
-  WriteFile(bus, cls, out, address);
+  WriteFile(bus, *layout, out, address);
   if (out.size() == header) out.clear();  // no buffers to write from
   return out;
 }
@@ -125,7 +114,7 @@ bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
   const unsigned T = bytes[0], V = bytes[1], X = bytes[2];
 
   // Type.
-  if (!(T == dev.Type || (dev.Type == 5 && T == 2))) {
+  if (!TypeFits(T, dev.Type)) {
     Attention(bus, Format("%s\n%s%s v.%d\n%s%s v.%d",
                           _("Тип конфигурации не соответствует типу прибора!"), _("Прибор: "),
                           devName.c_str(), dev.Version + dev.PanelCount, _("Конфигурация: "),
@@ -133,7 +122,7 @@ bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
     return false;
   }
   // Version.
-  if (!KnownFileVersion(T, V)) {
+  if (!FileVersionKnown(T, V)) {
     Attention(bus, Format("%s\n%s%s\n%s%d", _("Неизвестная версия конфигурации прибора!"),
                           _("Прибор: тип - "), TypeName(T), _("Конфигурация: версия - v."), V));
     return false;
@@ -142,8 +131,11 @@ bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
   bool convert = false;
   const char* kQuestion4 = "%s\n%s%s/%d v.%d\n%s%s/%d v.%d\n%s";
   if (IsPanelType(dev.Type)) {
-    const unsigned fileVersion = (V >= 100 && V <= 103) ? 100 : V;
-    const unsigned filePanels = (V >= 100 && V <= 103) ? V - 100 : X;
+    // A file whose version byte names its panels holds them there, any other in its third byte.
+    const Layout* layout = FileLayout(T, V);
+    const bool inVersion = layout && layout->panelsInVersion;
+    const unsigned fileVersion = inVersion ? layout->versions[0] : V;
+    const unsigned filePanels = inVersion ? V - fileVersion : X;
     const int devIndicators = PanelIndicators(dev.Type, dev.PanelCount);
     const int fileIndicators = PanelIndicators(static_cast<uint8_t>(T), static_cast<uint8_t>(filePanels));
     auto ask = [&](const char* what) {
@@ -181,7 +173,7 @@ bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
     return false;
 
   // Load.
-  if (dev.Type == 0) {
+  if (dev.Type == kTypeCentral) {
     const std::size_t size = V == 200 ? central::kImageSize : CentralStore::kLoad100Size;
     if (bytes.size() < 2 + size) {
       Attention(bus, _("Файл конфигурации запорчен!"));
@@ -194,28 +186,23 @@ bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
     uint8_t* target = V == 200 ? bus.central.current.data() : bus.central.load100.data();
     std::memcpy(target, bytes.data() + 2, size);
     if (convert && dev.Version == 200) central::ChangeVer(bus.central, V);
-  } else if (IsCabinetType(dev.Type)) {
-    const std::size_t size = cabinet::ImageSize(dev.Type);
-    if (bytes.size() < 2 + size) {
-      Attention(bus, _("Файл конфигурации запорчен!"));
+  } else {
+    const Layout* fileLayout = FileLayout(T, V);
+    const Layout* devLayout = FileLayout(dev.Type, dev.Version);
+    if (!fileLayout) return false;  // the version check let nothing else pass
+    if (!devLayout) {
+      Attention(bus, _("Неизвестная версия прибора!"));
       return false;
     }
-    ImagePair* p = PrepareForLoad(bus, address);
-    if (!p) return false;
-    std::memcpy(p->current.data(), bytes.data() + 2, size);
-  } else {
-    const FileClass fileClass = FileClassOf(T, V);
-    const FileClass devClass = FileClassOf(dev.Type, dev.Version);
-    if (fileClass == FileClass::None) return false;  // the version check let nothing else pass
-    if (devClass == FileClass::None) {
-      Attention(bus, _("Неизвестная версия прибора!"));
+    if (!fileLayout->block && bytes.size() < 2 + fileLayout->size) {
+      Attention(bus, _("Файл конфигурации запорчен!"));
       return false;
     }
     // A loaded configuration must survive a file that turns out to be corrupted.
     ImagePair* before = dev.ConfigLoaded ? bus.DeviceImages(address) : nullptr;
     const std::vector<uint8_t> saved = before ? before->current : std::vector<uint8_t>{};
     ByteReader file(bytes);
-    if (!ReadFile(bus, fileClass, file, address)) {
+    if (!ReadFile(bus, *fileLayout, file, address)) {
       if (before && before->current.size() == saved.size()) before->current = saved;
       Attention(bus, _("Файл конфигурации запорчен!"));
       return false;
@@ -225,8 +212,8 @@ bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
       // held. A device without a configuration has only the zeros of fresh buffers there, which
       // are no setting at all (a cancel time of 0 minutes, cleared flag bits): it starts from
       // its version's defaults.
-      if (!before) PutDefaultArea(bus, devClass, address);
-      ChangeVer(bus, devClass, address, V);
+      if (!before) PutDefaultArea(bus, *devLayout, address);
+      ChangeVer(bus, *devLayout, address, V);
     }
   }
   RebuildGroups(bus, address);

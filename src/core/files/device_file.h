@@ -12,7 +12,7 @@
 namespace vestrel::files {
 
 // Largest device file: a central unit image behind its two header bytes.
-inline constexpr std::size_t kMaxDeviceFile = 2 + 65536;
+inline constexpr std::size_t kMaxDeviceFile = 2 + CentralStore::kSize;
 
 // The bytes of the device file of the device at `address`: type and version header and plain
 // image, or the block that carries its own header. The central unit's image is compacted and

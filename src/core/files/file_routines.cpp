@@ -3,48 +3,36 @@
 #include <algorithm>
 #include <cstring>
 
-#include "devices/loop/kima.h"
-#include "devices/loop/vela.h"
-#include "devices/panel/panel_image.h"
-#include "devices/relay/dena.h"
 #include "link/checksum.h"
 
 namespace vestrel::files {
 
 namespace {
 
-constexpr FileClassInfo kClasses[] = {
-    {FileClass::None, Family::None, 0, 0, false},
-    {FileClass::Vela100, Family::Vela, vela::kArea100, vela::kSize100, false},
-    {FileClass::Vela101, Family::Vela, vela::kArea101, vela::kSize101, true},
-    {FileClass::Gira100, Family::Gira, kGira100Offset, kGira100Size, false},
-    {FileClass::Gira104, Family::Gira, kGira104Offset, kGira104Size, true},
-    {FileClass::Gira200, Family::Gira, kGira200Offset, kGira200Size, true},
-    {FileClass::Dena100, Family::Dena, dena::kArea100, dena::kSize100, false},
-    {FileClass::Dena101, Family::Dena, dena::kArea101, dena::kSize101, true},
-    {FileClass::Kima100, Family::Kima, 0, kima::kImageSize, true},
-};
-
-bool IsPanel(FileClass cls) {
-  return cls == FileClass::Gira100 || cls == FileClass::Gira104 || cls == FileClass::Gira200;
+// The family of the device at the address when `layout` is one of its layouts, else null.
+const FamilyDescriptor* FamilyFor(Bus& bus, const Layout& layout, uint8_t address) {
+  const FamilyDescriptor* f = FamilyOfTypeCode(bus.Module(address).Type);
+  if (!f || f->family == Family::None) return nullptr;
+  const Layout* first = f->layouts.data();
+  return &layout >= first && &layout < first + f->layouts.size() ? f : nullptr;
 }
 
-// The buffers of the address when they exist at the family's full size.
-uint8_t* ExistingImage(Bus& bus, const FileClassInfo& info, uint8_t address) {
-  const ModuleEntry& e = bus.Module(address);
-  if (info.family == Family::None || FamilyOfType(e.Type) != info.family) return nullptr;
-  ImagePair& p = bus.images.Pair(info.family, address);
-  const std::size_t size = FamilyImageSize(info.family);
-  if (p.current.size() < size || p.reference.size() < size) return nullptr;
+// The buffers of the address when they exist at the family's full size and the layout is one
+// of the family of the device there.
+uint8_t* ExistingImage(Bus& bus, const Layout& layout, uint8_t address) {
+  const FamilyDescriptor* f = FamilyFor(bus, layout, address);
+  if (!f) return nullptr;
+  ImagePair& p = bus.images.Pair(f->family, address);
+  if (p.current.size() < f->imageSize || p.reference.size() < f->imageSize) return nullptr;
   return p.current.data();
 }
 
 // Reads the area at the reader's position; a block is checked, a plain area must be whole.
-bool ReadArea(uint8_t* image, const FileClassInfo& info, ByteReader& file) {
-  uint8_t* area = image + info.offset;
-  const std::size_t n = file.Read(area, info.size);
-  if (n < info.size) return false;
-  return !info.block || BlockChecksumOk(area, info.size);
+bool ReadArea(uint8_t* image, const Layout& layout, ByteReader& file) {
+  uint8_t* area = image + layout.offset;
+  const std::size_t n = file.Read(area, layout.size);
+  if (n < layout.size) return false;
+  return !layout.block || BlockChecksumOk(area, layout.size);
 }
 
 void AppendBlock(std::vector<uint8_t>& out, uint8_t* area, std::size_t size, uint8_t thirdByte,
@@ -56,31 +44,6 @@ void AppendBlock(std::vector<uint8_t>& out, uint8_t* area, std::size_t size, uin
 }
 
 }  // namespace
-
-FileClass FileClassOf(unsigned type, unsigned version) {
-  switch (type) {
-    case 1:
-      return version == 100 ? FileClass::Vela100 : version == 101 ? FileClass::Vela101 : FileClass::None;
-    case 3:
-      return version == 100 ? FileClass::Dena100 : version == 101 ? FileClass::Dena101 : FileClass::None;
-    case 4:
-      return version == 100 ? FileClass::Kima100 : FileClass::None;
-    case 2:
-    case 5:
-      if (version >= 100 && version <= 103) return FileClass::Gira100;
-      if (version == 104) return FileClass::Gira104;
-      if (version == 200) return FileClass::Gira200;
-      return FileClass::None;
-    default:
-      return FileClass::None;
-  }
-}
-
-const FileClassInfo& ClassInfo(FileClass cls) {
-  for (const FileClassInfo& c : kClasses)
-    if (c.cls == cls) return c;
-  return kClasses[0];
-}
 
 bool BlockChecksumOk(const uint8_t* area, std::size_t size) {
   if (size < 2) return false;
@@ -108,89 +71,61 @@ ImagePair* PrepareForLoad(Bus& bus, uint8_t address) {
   return &p;
 }
 
-bool ReadFile(Bus& bus, FileClass cls, ByteReader& file, uint8_t address) {
-  const FileClassInfo& info = ClassInfo(cls);
-  if (info.family == Family::None || FamilyOfType(bus.Module(address).Type) != info.family)
-    return false;
+bool ReadFile(Bus& bus, const Layout& layout, ByteReader& file, uint8_t address) {
+  if (!FamilyFor(bus, layout, address)) return false;
   ImagePair* p = PrepareForLoad(bus, address);
   if (!p) return false;
-  file.Seek(info.block ? 0 : 2);
-  return ReadArea(p->current.data(), info, file);
+  file.Seek(layout.block ? 0 : 2);
+  return ReadArea(p->current.data(), layout, file);
 }
 
-bool ReadBlock(Bus& bus, FileClass cls, ByteReader& file, uint8_t address) {
-  const FileClassInfo& info = ClassInfo(cls);
-  uint8_t* image = ExistingImage(bus, info, address);
+bool ReadBlock(Bus& bus, const Layout& layout, ByteReader& file, uint8_t address) {
+  uint8_t* image = ExistingImage(bus, layout, address);
   if (!image) return false;
-  if (info.block) file.Back(2);
-  return ReadArea(image, info, file);
+  if (layout.block) file.Back(2);
+  return ReadArea(image, layout, file);
 }
 
-void WriteFile(Bus& bus, FileClass cls, std::vector<uint8_t>& out, uint8_t address) {
-  const FileClassInfo& info = ClassInfo(cls);
-  uint8_t* image = ExistingImage(bus, info, address);
+void WriteFile(Bus& bus, const Layout& layout, std::vector<uint8_t>& out, uint8_t address) {
+  uint8_t* image = ExistingImage(bus, layout, address);
   if (!image) return;
-  uint8_t* area = image + info.offset;
-  if (!info.block) {
-    Append(out, area, info.size);
+  uint8_t* area = image + layout.offset;
+  if (!layout.block) {
+    Append(out, area, layout.size);
     return;
   }
-  const uint8_t fileByte = IsPanel(cls) ? bus.Module(address).PanelCount : 0;
-  AppendBlock(out, area, info.size, fileByte, address);
+  const uint8_t fileByte = layout.panelByte ? bus.Module(address).PanelCount : 0;
+  AppendBlock(out, area, layout.size, fileByte, address);
 }
 
-void WriteBlock(Bus& bus, FileClass cls, std::vector<uint8_t>& out, uint8_t address) {
-  const FileClassInfo& info = ClassInfo(cls);
-  uint8_t* image = ExistingImage(bus, info, address);
+void WriteBlock(Bus& bus, const Layout& layout, std::vector<uint8_t>& out, uint8_t address) {
+  uint8_t* image = ExistingImage(bus, layout, address);
   if (!image) return;
-  uint8_t* area = image + info.offset;
-  if (!info.block) {
-    Append(out, area, info.size);
+  uint8_t* area = image + layout.offset;
+  if (!layout.block) {
+    Append(out, area, layout.size);
     return;
   }
-  if (IsPanel(cls))
-    AppendBlock(out, area, info.size, bus.Module(address).PanelCount, address);
+  if (layout.panelByte)
+    AppendBlock(out, area, layout.size, bus.Module(address).PanelCount, address);
   else
-    AppendBlock(out, area, info.size, area[2], area[2]);
+    AppendBlock(out, area, layout.size, area[2], area[2]);
 }
 
-void NewModule(Bus& bus, FileClass cls, uint8_t address) {
-  const FileClassInfo& info = ClassInfo(cls);
-  if (info.family == Family::None || FamilyOfType(bus.Module(address).Type) != info.family) return;
+void NewModule(Bus& bus, const Layout& layout, uint8_t address) {
+  if (!FamilyFor(bus, layout, address)) return;
   if (!PrepareForLoad(bus, address)) return;
-  PutDefaultArea(bus, cls, address);
+  PutDefaultArea(bus, layout, address);
 }
 
-void PutDefaultArea(Bus& bus, FileClass cls, uint8_t address) {
-  uint8_t* image = ExistingImage(bus, ClassInfo(cls), address);
-  if (!image) return;
-  switch (cls) {
-    case FileClass::Vela100: vela::NewModule100(image); break;
-    case FileClass::Vela101: vela::NewModule101(image, address); break;
-    case FileClass::Dena100: dena::NewModule100(image); break;
-    case FileClass::Dena101: dena::NewModule101(image, address); break;
-    case FileClass::Kima100: kima::NewModule(image, address); break;
-    case FileClass::Gira100: NewGira100(image); break;
-    case FileClass::Gira104: NewGira104(image, address); break;
-    case FileClass::Gira200: NewGira200(image, address); break;
-    case FileClass::None: break;
-  }
+void PutDefaultArea(Bus& bus, const Layout& layout, uint8_t address) {
+  uint8_t* image = ExistingImage(bus, layout, address);
+  if (image && layout.fill) layout.fill(image, address);
 }
 
-void ChangeVer(Bus& bus, FileClass cls, uint8_t address, unsigned version) {
-  uint8_t* image = ExistingImage(bus, ClassInfo(cls), address);
-  if (!image) return;
-  switch (cls) {
-    case FileClass::Vela100: vela::ChangeVer100(image, version); break;
-    case FileClass::Vela101: vela::ChangeVer101(image, address, version); break;
-    case FileClass::Dena100: dena::ChangeVer100(image, version); break;
-    case FileClass::Dena101: dena::ChangeVer101(image, address, version); break;
-    case FileClass::Gira100: ChangeVerGira100(image, version); break;
-    case FileClass::Gira104: ChangeVerGira104(image, address, version); break;
-    case FileClass::Gira200: ChangeVerGira200(image, address, version); break;
-    case FileClass::Kima100:  // one firmware version: nothing to convert
-    case FileClass::None: break;
-  }
+void ChangeVer(Bus& bus, const Layout& layout, uint8_t address, unsigned version) {
+  uint8_t* image = ExistingImage(bus, layout, address);
+  if (image && layout.convert) layout.convert(image, address, version);
 }
 
 }  // namespace vestrel::files

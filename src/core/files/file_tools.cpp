@@ -4,15 +4,11 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/cp1251.h"
 #include "app/i18n.h"
 #include "bus/nodes.h"
 #include "central/image.h"
-#include "devices/cabinet/cabinet.h"
-#include "devices/loop/kima.h"
-#include "devices/loop/vela.h"
-#include "devices/panel/panel_image.h"
-#include "devices/relay/dena.h"
+#include "devices/family.h"
+#include "files/config_json.h"
 #include "files/device_file.h"
 #include "files/file_routines.h"
 #include "files/json.h"
@@ -21,8 +17,6 @@
 namespace vestrel::files {
 
 namespace {
-
-bool IsCabinetType(unsigned type) { return type >= 20 && type <= 22; }
 
 bool EndsWith(const std::string& path, const std::string& suffix) {
   if (path.size() < suffix.size()) return false;
@@ -34,396 +28,31 @@ bool EndsWith(const std::string& path, const std::string& suffix) {
 
 // Bytes of a device file of this type and version byte; 0 when it has no file form.
 std::size_t DeviceFileSize(unsigned type, unsigned version) {
-  if (type == 0) {
+  if (type == kTypeCentral) {
     if (version == 200) return 2 + central::kImageSize;
     if (version == 100) return 2 + CentralStore::kLoad100Size;
     return 0;
   }
-  if (IsCabinetType(type)) return version == 100 ? 2 + cabinet::ImageSize(type) : 0;
-  const FileClassInfo& info = ClassInfo(FileClassOf(type, version));
-  if (info.cls == FileClass::None) return 0;
-  return info.block ? info.size : 2 + info.size;
+  const Layout* layout = FileLayout(type, version);
+  if (!layout) return 0;
+  return layout->block ? layout->size : 2 + layout->size;
 }
 
-std::string Name16(const uint8_t* field) {
-  return Cp1251ToUtf8(reinterpret_cast<const char*>(field), central::kNameSize);
-}
-
-// ---- Central unit ---------------------------------------------------------------------------
-
-Json ZonePositions(const uint8_t* bitmap) {
-  Json j = Json::Array();
-  for (int z = 0; z < central::kZones; ++z)
-    if (central::TestBit(bitmap, z)) j.Push(z);
-  return j;
-}
-
-Json CentralJson(const uint8_t* image) {
-  using namespace central;
-  const ConstImageView v(image);
-  Json types = Json::Array();
-  for (int t = 0; t < kDeviceTypes; ++t)
-    if (v.LoopsOfType(t) || v.RelaysOfType(t))
-      types.Push(Json::Object().Set("type", t).Set("loops", v.LoopsOfType(t)).Set("relays", v.RelaysOfType(t)));
-  Json devices = Json::Array();
-  for (int a = 0; a < kAddresses; ++a)
-    if (v.DeviceType(a)) devices.Push(Json::Object().Set("address", a).Set("type", v.DeviceType(a)));
-  Json loops = Json::Array();
-  for (int i = 0; i < kLoops; ++i) {
-    if (!v.LoopAddress(i)) continue;
-    loops.Push(Json::Object()
-                   .Set("entry", i)
-                   .Set("address", v.LoopAddress(i))
-                   .Set("loop", v.LoopNumber(i))
-                   .Set("zone_position", v.LoopZone(i))
-                   .Set("zone", v.ZoneNumber(v.LoopZone(i) & 511))
-                   .Set("kind", v.LoopKind(i))
-                   .Set("name", Name16(v.LoopName(i))));
-  }
-  Json zones = Json::Array();
-  for (int z = 0; z < kZones; ++z) {
-    if (z != 0 && v.ZoneNumber(z) == 0) continue;
-    zones.Push(Json::Object()
-                   .Set("position", z)
-                   .Set("number", v.ZoneNumber(z))
-                   .Set("type", v.ZoneType(z))
-                   .Set("name", Name16(v.ZoneName(z))));
-  }
-  Json groups = Json::Array();
-  for (int g = 1; g < kGroups; ++g) {
-    if (v.GroupNumber(g) == 0) continue;
-    groups.Push(Json::Object()
-                    .Set("position", g)
-                    .Set("number", v.GroupNumber(g))
-                    .Set("type", v.GroupType(g))
-                    .Set("name", Name16(v.GroupName(g)))
-                    .Set("zone_positions", ZonePositions(v.GroupZones(g))));
-  }
-  Json relays = Json::Array();
-  for (int r = 0; r < kRelays; ++r) {
-    const uint8_t* rec = v.Relay(r);
-    if (rec[kRelayAddress] == 0 && rec[kRelayProgram] == kNoProgram) continue;
-    relays.Push(Json::Object()
-                    .Set("entry", r)
-                    .Set("program", rec[kRelayProgram])
-                    .Set("address", rec[kRelayAddress])
-                    .Set("relay", rec[kRelayNumber])
-                    .Set("system_output", rec[kRelaySystemOutput])
-                    .Set("delay_s", rec[kRelayDelay])
-                    .Set("control_time_eighths", v.RelayControlTime(r))
-                    .Set("zone_positions", ZonePositions(v.RelayZones(r))));
-  }
-  Json passwords = Json::Array();
-  for (int s = 0; s < 3; ++s)
-    passwords.Push(Cp1251ToUtf8(reinterpret_cast<const char*>(v.Password(s)), kPasswordSize));
-  const uint8_t flags = v.UnitFlags();
-  Json settings = Json::Object()
-                      .Set("modbus_address", v.ModbusAddress())
-                      .Set("alert_restore", v.AlertRestore())
-                      .Set("unit_flags", flags)
-                      .Set("language", flags & 3)
-                      .Set("fault_sound_off", (flags & 0x10) != 0)
-                      .Set("input_inversion", Json::Array()
-                                                  .Push((flags & 0x20) != 0)
-                                                  .Push((flags & 0x40) != 0)
-                                                  .Push((flags & 0x80) != 0));
-  return Json::Object()
-      .Set("device_types", std::move(types))
-      .Set("devices", std::move(devices))
-      .Set("loops", std::move(loops))
-      .Set("zones", std::move(zones))
-      .Set("groups", std::move(groups))
-      .Set("relays", std::move(relays))
-      .Set("passwords", std::move(passwords))
-      .Set("settings", std::move(settings));
-}
-
-// ---- Twenty-loop module ---------------------------------------------------------------------
-
-Json ControlledRelays(uint8_t loopByte) {
-  Json j = Json::Array();
-  for (int k = 0; k < vela::kRelays; ++k)
-    if (loopByte & vela::RelayBit(k)) j.Push(k + 1);
-  return j;
-}
-
-Json Vela101Json(const uint8_t* p) {
-  using namespace vela;
-  Json loops = Json::Array();
-  for (int i = 0; i < kLoops; ++i) {
-    const uint8_t f = p[LoopFlags101(i)];
-    loops.Push(Json::Object()
-                   .Set("loop", i + 1)
-                   .Set("type", p[LoopByte101(i)] & kLoopTypeMask)
-                   .Set("relays", ControlledRelays(p[LoopByte101(i)]))
-                   .Set("time1", p[LoopTime1_101(i)])
-                   .Set("time2", p[LoopTime2_101(i)])
-                   .Set("flags", f)
-                   .Set("dependence_a", (f & kFlagDependenceA) != 0)
-                   .Set("auto_reset", (f & kFlagAutoReset) != 0)
-                   .Set("dependence_b", (f & kFlagDependenceB) != 0));
-  }
-  Json relays = Json::Array();
-  for (int k = 0; k < kRelays; ++k) {
-    Json delays = Json::Array();
-    for (int i = 0; i < kLoops; ++i) delays.Push(p[RelayDelay101(k, i)]);
-    relays.Push(Json::Object()
-                    .Set("relay", k + 1)
-                    .Set("program", p[RelayProgram101(k)])
-                    .Set("control_time", p[RelayTime101(k)])
-                    .Set("delays_by_loop", std::move(delays)));
-  }
-  return Json::Object()
-      .Set("loops", std::move(loops))
-      .Set("relays", std::move(relays))
-      .Set("module", Json::Object()
-                         .Set("power_mode", p[kPowerMode101])
-                         .Set("reset_time", p[kResetTime101])
-                         .Set("analysis_delay", p[kAnalysisDelay101])
-                         .Set("uart_mode", p[kUart101]));
-}
-
-Json Vela100Json(const uint8_t* p) {
-  using namespace vela;
-  Json loops = Json::Array();
-  for (int i = 0; i < kLoops; ++i) {
-    const uint8_t f = p[LoopFlags100(i)];
-    loops.Push(Json::Object()
-                   .Set("loop", i + 1)
-                   .Set("type", p[LoopByte100(i)] & kLoopTypeMask)
-                   .Set("relays", ControlledRelays(p[LoopByte100(i)]))
-                   .Set("time", p[LoopTime100(i)])
-                   .Set("flags", f)
-                   .Set("auto_reset", (f & kFlagAutoReset) != 0));
-  }
-  Json relays = Json::Array();
-  for (int k = 0; k < kRelays; ++k) {
-    Json delays = Json::Array();
-    for (int i = 0; i < kLoops; ++i) delays.Push(p[RelayDelay100(k, i)]);
-    relays.Push(Json::Object()
-                    .Set("relay", k + 1)
-                    .Set("program", p[RelayProgram100(k)])
-                    .Set("control_time", p[RelayTime100(k)])
-                    .Set("delays_by_loop", std::move(delays)));
-  }
-  return Json::Object()
-      .Set("loops", std::move(loops))
-      .Set("relays", std::move(relays))
-      .Set("module", Json::Object().Set("reset_time", p[kResetTime100]).Set("uart_mode", p[kUart100]));
-}
-
-// ---- Four-line module -----------------------------------------------------------------------
-
-Json KimaJson(const uint8_t* p) {
-  using namespace kima;
-  Json loops = Json::Array();
-  for (int c = 0; c < kComponents; ++c) {
-    const uint8_t b = p[ElementByte(c)], f = p[ComponentFlags(c)];
-    loops.Push(Json::Object()
-                   .Set("component", c + 1)
-                   .Set("line", LineOf(c))
-                   .Set("position", c % kComponentsPerLine + 1)
-                   .Set("type", b & kComponentTypeMask)
-                   .Set("relay", (b & kComponentRelay) != 0)
-                   .Set("time1", p[Time1(c)])
-                   .Set("time2", p[Time2(c)])
-                   .Set("flags", f)
-                   .Set("dependence_a", (f & kFlagDependenceA) != 0)
-                   .Set("auto_reset", (f & kFlagAutoReset) != 0)
-                   .Set("relay_delay", p[RelayDelay(c)]));
-  }
-  Json states = Json::Array();
-  for (int s = 0; s < kStatePoints; ++s) {
-    const uint8_t b = p[ElementByte(kComponents + s)];
-    states.Push(Json::Object()
-                    .Set("state", kComponents + s + 1)
-                    .Set("name", StateShsName[s])
-                    .Set("fault", (b & kStateFault) != 0)
-                    .Set("event", (b & kStateEvent) != 0)
-                    .Set("inversion", (b & kStateInversion) != 0));
-  }
-  const uint8_t rf = p[kRelayFlags];
-  Json relay = Json::Object()
-                   .Set("program", p[kRelayProgram])
-                   .Set("control_time", p[kRelayTime])
-                   .Set("flags", rf)
-                   .Set("supply_supervision", (rf & kRelaySupplySupervision) != 0)
-                   .Set("line_supervision", (rf & kRelayLineSupervision) != 0)
-                   .Set("on_short", (rf & kRelayOnShort) != 0)
-                   .Set("on_break", (rf & kRelayOnBreak) != 0)
-                   .Set("on_no_power", (rf & kRelayOnNoPower) != 0);
-  return Json::Object()
-      .Set("loops", std::move(loops))
-      .Set("states", std::move(states))
-      .Set("relays", Json::Array().Push(std::move(relay)))
-      .Set("module", Json::Object()
-                         .Set("power_mode", p[kPowerMode])
-                         .Set("line_mode", p[kLineMode])
-                         .Set("reset_time", p[kResetTime])
-                         .Set("analysis_delay", p[kAnalysisDelay])
-                         .Set("uart_mode", p[kUart]));
-}
-
-// ---- Relay module ---------------------------------------------------------------------------
-
-Json DenaJson(const uint8_t* p, unsigned version) {
-  using namespace dena;
-  Json relays = Json::Array();
-  for (int k = 0; k < kRelays; ++k) {
-    const std::size_t prog = version == 101 ? Program101(k) : Program100(k);
-    const std::size_t time = version == 101 ? Time101(k) : Time100(k);
-    relays.Push(Json::Object().Set("relay", k + 1).Set("program", p[prog]).Set("time", p[time]));
-  }
-  Json j = Json::Object().Set("relays", std::move(relays));
-  if (version == 101) j.Set("module", Json::Object().Set("uart_mode", p[kUart101]));
-  return j;
-}
-
-// ---- Indicator panels -----------------------------------------------------------------------
-
-Json Gira1Json(const uint8_t* image, unsigned version, unsigned panels) {
-  Json indicators = Json::Array();
-  for (unsigned panel = 0; panel <= panels && panel <= kGira1MaxPanels; ++panel) {
-    const int base = Gira1PanelBase(static_cast<int>(panel));
-    for (int j = 0; j < Gira1PanelSize(static_cast<int>(panel)); ++j) {
-      const int k = base + j;
-      const int zone = version == 104 ? Gira104Zone(image, k) : Gira100Zone(image, k);
-      const int type = version == 104 ? Gira104Type(image, k) : Gira100Type(image, k);
-      indicators.Push(Json::Object().Set("indicator", k).Set("panel", panel).Set("zone", zone).Set("type", type));
-    }
-  }
-  const uint8_t signal = version == 104 ? image[kGira104Offset + kGira104SignalTime] : image[kGira100SignalTime];
-  return Json::Object()
-      .Set("indicators", std::move(indicators))
-      .Set("module", Json::Object().Set("signal_time", signal));
-}
-
-Json LightNames(uint16_t bits, int state) {
-  static const char* const kLights[5] = {"red", "yellow", "green", "flashing", "beep"};
-  Json j = Json::Array();
-  for (int c = 0; c < 5; ++c)
-    if (bits & (1u << GiraIndicationBit(state, c))) j.Push(kLights[c]);
-  return j;
-}
-
-Json Gira2Json(uint8_t* image, unsigned panels) {
-  Json indicators = Json::Array();
-  for (unsigned panel = 0; panel <= panels && panel <= kGira2MaxPanels; ++panel) {
-    const int base = Gira2PanelBase(static_cast<int>(panel));
-    for (int j = 0; j < Gira2PanelSize(static_cast<int>(panel)); ++j) {
-      const int k = base + j;
-      const uint16_t bits = Gira200Indication(image, k);
-      indicators.Push(Json::Object()
-                          .Set("indicator", k)
-                          .Set("panel", panel)
-                          .Set("zone", Gira200Zone(image, k))
-                          .Set("type", Gira200Type(image, k))
-                          .Set("restored", LightNames(bits, kGiraRestored))
-                          .Set("violated", LightNames(bits, kGiraViolated))
-                          .Set("faulty", LightNames(bits, kGiraFaulty)));
-    }
-  }
-  Json inputs = Json::Array();
-  for (int s = 0; s < kGira2Inputs; ++s) {
-    const uint8_t a = Gira200InputByte(image, s, 0), b = Gira200InputByte(image, s, 1);
-    inputs.Push(Json::Object()
-                    .Set("input", s + 1)
-                    .Set("name", GIRAShsName[static_cast<std::size_t>(s)])
-                    .Set("violation_time", a & 0x3F)
-                    .Set("inversion", (a & 0x40) != 0)
-                    .Set("grouping", (a & 0x80) != 0)
-                    .Set("recovery_time", b & 0x3F));
-  }
-  const uint8_t* area = image + kGira200Offset;
-  return Json::Object()
-      .Set("indicators", std::move(indicators))
-      .Set("inputs", std::move(inputs))
-      .Set("module", Json::Object()
-                         .Set("signal_time", area[kGira200SignalTime])
-                         .Set("power_mode", area[kGira200PowerMode])
-                         .Set("uart_mode", area[kGira200UartMode]));
-}
-
-// ---- Cabinets -------------------------------------------------------------------------------
-
-Json CabinetElement(const char* key, int number, const char* name, uint8_t flags) {
-  return Json::Object()
-      .Set(key, number)
-      .Set("name", name)
-      .Set("event", (flags & cabinet::kFlagEvent) != 0)
-      .Set("inversion", (flags & cabinet::kFlagInversion) != 0);
-}
-
-Json CabinetJson(unsigned type, const uint8_t* p) {
-  Json j = Json::Object();
-  if (type == 20) {
-    using namespace cabinet::fan;
-    return j
-        .Set("timers", Json::Object()
-                           .Set("manual_run_time", p[kManualRunTime])
-                           .Set("damper_open_time", p[kDamperOpenTime])
-                           .Set("delay_on", p[kDelayOn]))
-        .Set("module", Json::Object().Set("uart_mode", p[kUart]));
-  }
-  const auto names = cabinet::ShsNames(type);
-  const int inputsCount = 20;
-  const int elements = type == 21 ? cabinet::pump::kElements : cabinet::valve::kElements;
-  const int unit = type == 21 ? cabinet::pump::kFilterUnitMs : cabinet::valve::kFilterUnitMs;
-  Json inputs = Json::Array();
-  for (int i = 0; i < inputsCount; ++i) {
-    const std::size_t flags = type == 21 ? cabinet::pump::InputFlags(i) : cabinet::valve::InputFlags(i);
-    const std::size_t filter = type == 21 ? cabinet::pump::InputFilter(i) : cabinet::valve::InputFilter(i);
-    Json e = CabinetElement("input", i + 1, names[static_cast<std::size_t>(i)], p[flags]);
-    e.Set("filter_ms", p[filter] * unit);
-    inputs.Push(std::move(e));
-  }
-  Json states = Json::Array();
-  for (int s = 0; s < elements - inputsCount; ++s) {
-    const std::size_t flags = type == 21 ? cabinet::pump::LogicFlags(s) : cabinet::valve::LogicFlags(s);
-    states.Push(CabinetElement("state", inputsCount + s + 1,
-                               names[static_cast<std::size_t>(inputsCount + s)], p[flags]));
-  }
-  Json timers = Json::Object();
-  uint8_t uart = 0;
-  if (type == 21) {
-    using namespace cabinet::pump;
-    timers.Set("manual_run_time_1", p[kManualRunTime1])
-        .Set("manual_run_time_2", p[kManualRunTime2])
-        .Set("switch_over_time", p[kSwitchOverTime])
-        .Set("delay_on", p[kDelayOn]);
-    uart = p[kUart];
-  } else {
-    using namespace cabinet::valve;
-    timers.Set("open_time", p[kOpenTime])
-        .Set("close_time", p[kCloseTime])
-        .Set("delay_before_open", p[kDelayBeforeOpen])
-        .Set("delay_before_close", p[kDelayBeforeClose])
-        .Set("open_contactor_filter_ms", p[kOpenContactorFilter] * kFilterUnitMs)
-        .Set("close_contactor_filter_ms", p[kCloseContactorFilter] * kFilterUnitMs);
-    uart = p[kUart];
-  }
-  return j.Set("inputs", std::move(inputs))
-      .Set("states", std::move(states))
-      .Set("timers", std::move(timers))
-      .Set("module", Json::Object().Set("uart_mode", uart));
-}
-
+// The configuration of the device at `address`, walked from the field table of its layout.
 Json ConfigValue(Bus& bus, uint8_t address) {
   const ModuleEntry& e = bus.Module(address);
   if (e.Address == 0 || !e.ConfigLoaded) return nullptr;
-  if (e.Type == 0) return CentralJson(bus.central.current.data());
-  ImagePair* p = bus.DeviceImages(address);
-  if (!p || p->current.size() < FamilyImageSize(FamilyOfType(e.Type))) return nullptr;
-  uint8_t* image = p->current.data();
-  switch (e.Type) {
-    case 1: return e.Version == 101 ? Vela101Json(image) : Vela100Json(image);
-    case 2: return Gira1Json(image, e.Version, e.PanelCount);
-    case 3: return DenaJson(image, e.Version);
-    case 4: return KimaJson(image);
-    case 5: return Gira2Json(image, e.PanelCount);
-    case 20: case 21: case 22: return CabinetJson(e.Type, image);
-    default: return nullptr;
+  const Layout* layout = FileLayout(e.Type, e.Version);
+  if (!layout || !layout->fields) return nullptr;
+  const uint8_t* image = nullptr;
+  if (e.Type == kTypeCentral) {
+    image = bus.central.current.data();
+  } else {
+    ImagePair* p = bus.DeviceImages(address);
+    if (!p || p->current.size() < FamilyImageSize(FamilyOfType(e.Type))) return nullptr;
+    image = p->current.data();
   }
+  return FieldTableJson(image + layout->offset, *layout->fields, e.PanelCount);
 }
 
 Json HeaderJson(const EntryHeader& h) {
@@ -456,15 +85,15 @@ bool ReadEntryHeader(const uint8_t* bytes, std::size_t size, EntryHeader& h) {
   h.byte2 = bytes[2];
   h.size = size;
   h.expected = DeviceFileSize(h.type, h.version);
-  if (h.type == 2 || h.type == 5)
-    h.panelCount = (h.version >= 100 && h.version <= 103) ? h.version - 100 : h.byte2;
-  if (h.type == 0 && h.version == 200) {
+  const Layout* layout = FileLayout(h.type, h.version);
+  if (IsPanelType(h.type))
+    h.panelCount = layout && layout->panelsInVersion ? h.version - layout->versions[0] : h.byte2;
+  if (h.type == kTypeCentral && h.version == 200) {
     h.checksum = size >= 2 + central::kImageSize && central::ChecksumValid(bytes + 2) ? Checksum::Holds
                                                                                     : Checksum::Fails;
-  } else if (!IsCabinetType(h.type) && h.type != 0) {
-    const FileClassInfo& info = ClassInfo(FileClassOf(h.type, h.version));
-    if (info.block)
-      h.checksum = size >= info.size && BlockChecksumOk(bytes, info.size) ? Checksum::Holds : Checksum::Fails;
+  } else if (layout && layout->block) {
+    h.checksum = size >= layout->size && BlockChecksumOk(bytes, layout->size) ? Checksum::Holds
+                                                                             : Checksum::Fails;
   }
   return true;
 }
@@ -480,22 +109,20 @@ bool DeviceForFile(Bus& bus, const std::vector<uint8_t>& bytes, FileDevice& out)
     return false;
   }
   out = FileDevice{static_cast<uint8_t>(t), static_cast<uint8_t>(v), 0};
-  bool known = FindVersionSlot(t, v) >= 0;
-  if (t == 0 && v == 100) {
-    out.version = 200;
-    known = true;
-  } else if (t == 2 && v >= 100 && v <= 103) {
-    out.version = 100;
-    out.panelCount = static_cast<uint8_t>(v - 100);
-    known = true;
-  } else if ((t == 2 && v == 104) || t == 5) {
-    if (x > static_cast<unsigned>(t == 2 ? kGira1MaxPanels : kGira2MaxPanels)) {
+  const Layout* layout = DeviceLayout(t, v);
+  if (t == kTypeCentral && v == 100) {
+    out.version = 200;  // a 1.00 central unit file loads as 2.00
+  } else if (layout && layout->panelsInVersion) {
+    out.version = layout->versions[0];
+    out.panelCount = static_cast<uint8_t>(v - layout->versions[0]);
+  } else if (layout && layout->panelByte) {
+    if (x > static_cast<unsigned>(TypeDescription(t)->maxPanels)) {
       Attention(bus, _("Файл конфигурации запорчен!"));
       return false;
     }
     out.panelCount = static_cast<uint8_t>(x);
   }
-  if (!known) {
+  if (!FileVersionKnown(t, v)) {
     Attention(bus, _("Неизвестная версия конфигурации прибора!"));
     return false;
   }
@@ -522,20 +149,9 @@ bool LoadDeviceFileAlone(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
   return OpenDeviceFileBytes(bus, address, bytes);
 }
 
-unsigned ConvertedType(unsigned type, unsigned toVersion) {
-  return type == 2 && toVersion == 200 ? 5 : type;
-}
-
 bool ConversionExists(unsigned fromType, unsigned fromVersion, unsigned toType, unsigned toVersion) {
   if (toType != ConvertedType(fromType, toVersion) || FindVersionSlot(toType, toVersion) < 0) return false;
-  switch (fromType) {
-    case 0: return fromVersion == 100 || fromVersion == 200;
-    case 1: case 3: return fromVersion == 100 || fromVersion == 101;
-    case 2: return fromVersion >= 100 && fromVersion <= 104;
-    case 5: return fromVersion == 200;
-    case 4: case 20: case 21: case 22: return fromVersion == 100;
-    default: return false;
-  }
+  return FileVersionKnown(fromType, fromVersion);
 }
 
 bool ConvertDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& bytes,
@@ -563,17 +179,12 @@ uint8_t PanelsCoveringConversion(unsigned fromVersionByte) {
 std::vector<uint8_t> DeviceMemory(Bus& bus, uint8_t address) {
   const ModuleEntry& e = bus.Module(address);
   if (e.Address == 0 || !e.ConfigLoaded) return {};
-  if (e.Type == 0) return bus.central.current;
+  if (e.Type == kTypeCentral) return bus.central.current;
   ImagePair* p = bus.DeviceImages(address);
-  if (!p) return {};
-  std::size_t offset = 0, size = p->current.size();
-  if (!IsCabinetType(e.Type)) {
-    const FileClassInfo& info = ClassInfo(FileClassOf(e.Type, e.Version));
-    if (info.cls == FileClass::None) return {};
-    offset = info.offset;
-    // The first-generation panel holds its area but the file-only last byte.
-    size = info.cls == FileClass::Gira100 ? kGira100DeviceSize : info.size;
-  }
+  const Layout* layout = FileLayout(e.Type, e.Version);
+  if (!p || !layout) return {};
+  // The first-generation panel holds its area but the file-only last byte.
+  const std::size_t offset = layout->offset, size = layout->deviceSize;
   if (offset + size > p->current.size()) return {};
   return {p->current.begin() + static_cast<std::ptrdiff_t>(offset),
           p->current.begin() + static_cast<std::ptrdiff_t>(offset + size)};

@@ -53,11 +53,10 @@ void EnterRecord(Bus& bus, uint8_t address, uint8_t type, uint8_t version, uint8
 bool LoadDeviceFileAlone(Bus& bus, uint8_t address, const std::vector<uint8_t>& bytes);
 
 // Whether a device file of type `fromType` and version byte `fromVersion` converts into a
-// configuration of `toType` and `toVersion` (the same version is a plain copy). First-generation
-// panel files (type 2) convert to the second-generation panel (type 5, version 200).
+// configuration of `toType` and `toVersion` (the same version is a plain copy): the file's
+// version is one its type knows, and `toType` is the type it becomes at `toVersion`
+// (ConvertedType: first-generation panel files become second-generation panels at 200).
 bool ConversionExists(unsigned fromType, unsigned fromVersion, unsigned toType, unsigned toVersion);
-// The device type a file of `type` becomes at `toVersion`.
-unsigned ConvertedType(unsigned type, unsigned toVersion);
 // The extension panel count of a second-generation panel converted from a first-generation
 // file of version byte `fromVersionByte` (100 to 103, or 104): the least that shows every
 // indicator the conversion carried over (the conversion itself leaves the count to the device).

@@ -5,7 +5,7 @@
 
 #include "app/i18n.h"
 #include "central/image.h"
-#include "devices/cabinet/cabinet.h"
+#include "devices/family.h"
 #include "files/device_file.h"
 #include "files/file_routines.h"
 
@@ -28,21 +28,16 @@ bool NewConfiguration(Bus& bus, uint8_t address) {
                            PromptIcon::Question))
     return false;
 
-  if (e.Type == 0) {
+  if (e.Type == kTypeCentral) {
     if (!e.ConfigLoaded) {
       std::fill(bus.central.reference.begin(), bus.central.reference.end(), 0);
       bus.fullWrite[address] = true;
     }
     bus.central.current = central::DefaultImage();
-  } else if (e.Type >= 20 && e.Type <= 22) {
-    ImagePair* p = PrepareForLoad(bus, address);
-    const auto image = cabinet::DefaultImage(e.Type);
-    if (!p || p->current.size() < image.size()) return false;
-    std::copy(image.begin(), image.end(), p->current.begin());
   } else {
-    const FileClass cls = FileClassOf(e.Type, e.Version);
-    if (cls == FileClass::None) return false;
-    NewModule(bus, cls, address);
+    const Layout* layout = FileLayout(e.Type, e.Version);
+    if (!layout) return false;
+    NewModule(bus, *layout, address);
   }
   RebuildGroups(bus, address);
   return true;

@@ -11,8 +11,7 @@
 #include "app/i18n.h"
 #include "bus/nodes.h"
 #include "central/image.h"
-#include "devices/cabinet/cabinet.h"
-#include "devices/panel/panel_image.h"
+#include "devices/family.h"
 #include "files/device_file.h"
 #include "files/file_io.h"
 #include "files/file_routines.h"
@@ -21,11 +20,20 @@ namespace vestrel::files {
 
 namespace {
 
-bool IsCabinetType(unsigned type) { return type >= 20 && type <= 22; }
+// The layout of a record's entry: the one of its type and version; a family whose one plain
+// layout is its whole image (a cabinet) has that entry whatever version the record names.
+const Layout* EntryLayout(const ModuleEntry& e) {
+  if (const Layout* layout = FileLayout(e.Type, e.Version)) return layout;
+  const FamilyDescriptor* f = FamilyOfTypeCode(e.Type);
+  if (!f || f->layouts.size() != 1) return nullptr;
+  const Layout& only = f->layouts.front();
+  return !only.block && only.offset == 0 && only.size == f->imageSize ? &only : nullptr;
+}
 
 // The version byte a record's entry begins with.
 uint8_t EntryVersionByte(const ModuleEntry& e) {
-  if ((e.Type == 2 || e.Type == 5) && e.Version == 100) return static_cast<uint8_t>(100 + e.PanelCount);
+  const Layout* layout = FileLayout(e.Type, e.Version);
+  if (layout && layout->panelsInVersion) return static_cast<uint8_t>(100 + e.PanelCount);
   return e.Version;
 }
 
@@ -34,25 +42,18 @@ void AppendEntry(Bus& bus, unsigned a, std::vector<uint8_t>& out) {
   const std::size_t start = out.size();
   const std::size_t size = EntrySize(e);
   if (size == 0) return;
-  if (e.Type == 0) {
+  if (e.Type == kTypeCentral) {
     uint8_t* image = bus.central.current.data();
     central::CompactImage(image, bus.events);
     out.push_back(0);
     out.push_back(e.Version);
     Append(out, image, central::kImageSize);
-  } else if (IsCabinetType(e.Type)) {
-    out.push_back(e.Type);
-    out.push_back(e.Version);
-    ImagePair* p = bus.DeviceImages(a);
-    const std::size_t n = cabinet::ImageSize(e.Type);
-    if (p && p->current.size() >= n) Append(out, p->current.data(), n);
-  } else {
-    const FileClass cls = FileClassOf(e.Type, e.Version);
-    if (!ClassInfo(cls).block) {
+  } else if (const Layout* layout = EntryLayout(e)) {
+    if (!layout->block) {
       out.push_back(e.Type);
       out.push_back(EntryVersionByte(e));
     }
-    WriteBlock(bus, cls, out, static_cast<uint8_t>(a));
+    WriteBlock(bus, *layout, out, static_cast<uint8_t>(a));
   }
   // Buffers that were missing still take their room, so that the entries after them stay in
   // their places; a block of zeros fails its check when it is read.
@@ -61,9 +62,8 @@ void AppendEntry(Bus& bus, unsigned a, std::vector<uint8_t>& out) {
 
 // Whether a record's panel count is one its type can have.
 bool PanelCountPossible(const ModuleEntry& e) {
-  if (e.Type == 2) return e.PanelCount <= kGira1MaxPanels;
-  if (e.Type == 5) return e.PanelCount <= kGira2MaxPanels;
-  return true;
+  const TypeDescriptor* t = TypeDescription(e.Type);
+  return !t || t->maxPanels < 0 || e.PanelCount <= t->maxPanels;
 }
 
 // Where the entry of each address lies in the file; size 0: the file holds none for it.
@@ -158,12 +158,10 @@ class EntryPlanner {
     const ModuleEntry& e = table_[a];
     const uint8_t* p = bytes_.data() + pos;
     int score = (p[0] == e.Type) + (p[1] == EntryVersionByte(e));
-    const FileClass cls = FileClassOf(p[0], p[1]);
-    const FileClassInfo& info = ClassInfo(cls);
-    if (info.block && info.size == size) {
+    const Layout* layout = FileLayout(p[0], p[1]);
+    if (layout && layout->block && layout->size == size) {
       score += BlockChecksumOk(p, size);
-      const bool panel = cls == FileClass::Gira104 || cls == FileClass::Gira200;
-      if (!panel) score += p[2] == a;
+      if (!layout->panelByte) score += p[2] == a;
     }
     likeness_[key] = score;
     return score;
@@ -288,11 +286,11 @@ class SystemLoader {
     e.VersionSlot = static_cast<uint8_t>(slot);
     if (e.Type == 0) centralAt_ = a;
 
-    if (e.Type == 0)
+    if (e.Type == kTypeCentral)
       std::fill(bus_.central.reference.begin(), bus_.central.reference.end(), 0);
     else
       bus_.images.Prepare(FamilyOfType(e.Type), a);
-    if (e.Type == 2 || e.Type == 5) CopyCatalogueName(e);
+    if (IsPanelType(e.Type)) CopyCatalogueName(e);
     bus_.events.DeviceFound(e);
     if (!e.ConfigLoaded) return;
 
@@ -313,14 +311,13 @@ class SystemLoader {
   // Reads the image behind the entry's header, where the reader stands.
   bool ReadImage(unsigned a) {
     ModuleEntry& e = bus_.Module(a);
-    if (e.Type == 0 || IsCabinetType(e.Type)) {
-      uint8_t* target = e.Type == 0 ? bus_.central.current.data() : bus_.DeviceImages(a)->current.data();
-      const std::size_t size = e.Type == 0 ? central::kImageSize : cabinet::ImageSize(e.Type);
-      if (file_.Remaining() < size) return false;
-      file_.Read(target, size);
+    if (e.Type == kTypeCentral) {
+      if (file_.Remaining() < central::kImageSize) return false;
+      file_.Read(bus_.central.current.data(), central::kImageSize);
       return true;
     }
-    return ReadBlock(bus_, FileClassOf(e.Type, e.Version), file_, static_cast<uint8_t>(a));
+    const Layout* layout = EntryLayout(e);
+    return layout && ReadBlock(bus_, *layout, file_, static_cast<uint8_t>(a));
   }
 
   Bus& bus_;
@@ -333,11 +330,10 @@ class SystemLoader {
 }  // namespace
 
 std::size_t EntrySize(const ModuleEntry& e) {
-  if (e.Type == 0) return 2 + central::kImageSize;
-  if (IsCabinetType(e.Type)) return 2 + cabinet::ImageSize(e.Type);
-  const FileClassInfo& info = ClassInfo(FileClassOf(e.Type, e.Version));
-  if (info.cls == FileClass::None) return 0;
-  return info.block ? info.size : 2 + info.size;
+  if (e.Type == kTypeCentral) return 2 + central::kImageSize;
+  const Layout* layout = EntryLayout(e);
+  if (!layout) return 0;
+  return layout->block ? layout->size : 2 + layout->size;
 }
 
 std::vector<uint8_t> SystemFileContent(Bus& bus) {

@@ -13,7 +13,7 @@ namespace vestrel::files {
 
 inline constexpr std::size_t kModuleTableSize = sizeof(ModuleEntry) * kAddresses;  // 3328
 // Largest meaningful system file: the table and a central unit entry at every address.
-inline constexpr std::size_t kMaxSystemFile = kModuleTableSize + 127 * (2 + 65536);
+inline constexpr std::size_t kMaxSystemFile = kModuleTableSize + 127 * (2 + CentralStore::kSize);
 
 // The bytes of the system file of the current module table and images. Central unit images
 // are compacted first (their check value is stored as it stands).

@@ -1,10 +1,13 @@
 // Element lists of the modules: loops and lines, relay outputs, cabinet inputs, logic states
 // and timers, and the indicators of a panel, each read from the module's current image.
 #include <algorithm>
+#include <bit>
 #include <span>
 
 #include "app/i18n.h"
 #include "devices/cabinet/cabinet.h"
+#include "devices/family.h"
+#include "devices/fields.h"
 #include "devices/loop/kima.h"
 #include "devices/loop/vela.h"
 #include "devices/panel/panel_image.h"
@@ -15,7 +18,6 @@
 namespace vestrel::lists {
 namespace {
 
-using detail::BitText;
 using detail::Fmt;
 using detail::Num;
 
@@ -55,48 +57,128 @@ std::string ElementCaption(const char* format, int number, const char* name) {
   return Fmt(_(format), number, _(name));
 }
 
+// ---- Values through the field tables ------------------------------------------------------
+
+// The area of the layout that the record's firmware version names in a family, in the current
+// image of that family at the address, with its field table (none when the version has no
+// layout there: the rows then carry no values).
+struct Area {
+  const uint8_t* bytes = nullptr;
+  const FieldTable* table = nullptr;
+};
+
+std::optional<Area> AreaOf(const Bus& bus, Family f, unsigned address) {
+  const uint8_t* image = Image(bus, f, address);
+  const FamilyDescriptor* family = FamilyDescription(f);
+  if (!image || !family) return std::nullopt;
+  for (const Layout& l : family->layouts)
+    if (l.Carries(Entry(bus, address).Version)) return Area{image + l.offset, l.fields};
+  return Area{};
+}
+
+// How a sub-item column shows a field of a row's record.
+enum class Show {
+  Number,   // the value
+  Bit,      // "1" or "0"
+  EachBit,  // one "1" or "0" column per bit of the mask
+  Across,   // one column per record of the field's group, element `row` of each
+  Lights,   // the mask's bits as one text of "1" and "0", then a blank
+};
+
+struct Column {
+  const char* group;
+  const char* key;
+  Show show = Show::Number;
+};
+
+const Field* FieldOf(const Area& a, const Column& c, const FieldGroup** group = nullptr) {
+  const FieldGroup* g = a.table ? FindGroup(*a.table, c.group) : nullptr;
+  if (group) *group = g;
+  return g ? FindField(*g, c.key) : nullptr;
+}
+
+std::string BitsText(const Area& a, const Field& f, int row) {
+  const std::vector<int> set = FieldSetBits(a.bytes, f, row);
+  std::string text;
+  for (int i = 0; i < std::popcount(f.mask); ++i)
+    text += std::find(set.begin(), set.end(), i) != set.end() ? "1" : "0";
+  return text;
+}
+
+// The sub-items of record `row`, column by column; nothing when the area has no table.
+std::vector<std::string> SubItems(const Area& a, std::initializer_list<Column> columns, int row) {
+  std::vector<std::string> s;
+  for (const Column& c : columns) {
+    const FieldGroup* g = nullptr;
+    const Field* f = FieldOf(a, c, &g);
+    if (!f) continue;
+    switch (c.show) {
+      case Show::Number:
+        s.push_back(Num(FieldValue(a.bytes, *f, row) * f->scale));
+        break;
+      case Show::Bit:
+        s.push_back(FieldValue(a.bytes, *f, row) ? "1" : "0");
+        break;
+      case Show::EachBit:
+        for (char bit : BitsText(a, *f, row)) s.push_back(std::string(1, bit));
+        break;
+      case Show::Across:
+        for (int k = 0; k < g->count; ++k) s.push_back(Num(FieldValue(a.bytes, *f, k, row)));
+        break;
+      case Show::Lights:
+        s.push_back(BitsText(a, *f, row) + " ");
+        break;
+    }
+  }
+  return s;
+}
+
+// The icon of the code a row's field holds, from the field's value table.
+int IconOf(const Area& a, const char* group, const char* key, int row) {
+  const Field* f = FieldOf(a, Column{group, key});
+  return f ? IconOfCode(f->values, static_cast<unsigned>(FieldValue(a.bytes, *f, row))) : kNoIcon;
+}
+
 // ---- Loops --------------------------------------------------------------------------------
 
-ListContent VelaLoops(const uint8_t* im, unsigned version) {
+ListContent VelaLoops(const Area& a, unsigned version) {
   ListContent c = Content(View::ShsVELA, true);
   c.columns = NumberedColumns("Шлейф", version == 100 ? 14 : version == 101 ? 17 : 1);
-  const int loops = std::min<int>(CatalogueRow(1).LoopCount, vela::kLoops);
+  const int loops = std::min<int>(CatalogueRow(kTypeVela).LoopCount, vela::kLoops);
   for (int i = 0; i < loops; ++i) {
     ListRow row;
     row.caption = Fmt(_("Шлейф №%.2i"), i + 1);
     row.data = kRowLoop;
-    auto& s = row.subItems;
-    if (version == 100) {
-      const uint8_t b = im[vela::LoopByte100(i)];
-      row.icon = IconOfCode(vela::LoopTypeTableV100, b & vela::kLoopTypeMask);
-      s.push_back(Num(b & vela::kLoopTypeMask));
-      for (int bit = 3; bit <= 7; ++bit) s.push_back(BitText(b, bit));
-      for (int k = 0; k < vela::kRelays; ++k) s.push_back(Num(im[vela::RelayDelay100(k, i)]));
-      s.push_back(BitText(im[vela::LoopFlags100(i)], 3));
-      s.push_back(Num(im[vela::LoopTime100(i)]));
-    } else if (version == 101) {
-      const uint8_t b = im[vela::LoopByte101(i)];
-      const uint8_t flags = im[vela::LoopFlags101(i)];
-      row.icon = IconOfCode(vela::LoopTypeTableV101, b & vela::kLoopTypeMask);
-      s.push_back(Num(b & vela::kLoopTypeMask));
-      s.push_back(BitText(flags, 0));
-      s.push_back(BitText(flags, 6));
-      for (int bit = 3; bit <= 7; ++bit) s.push_back(BitText(b, bit));
-      for (int k = 0; k < vela::kRelays; ++k) s.push_back(Num(im[vela::RelayDelay101(k, i)]));
-      s.push_back(BitText(flags, 3));
-      s.push_back(Num(im[vela::LoopTime1_101(i)]));
-      s.push_back(Num(im[vela::LoopTime2_101(i)]));
-    }
+    row.icon = IconOf(a, "loops", "type", i);
+    if (version == 100)
+      row.subItems = SubItems(a,
+                              {{"loops", "type"},
+                               {"loops", "relays", Show::EachBit},
+                               {"relays", "delays_by_loop", Show::Across},
+                               {"loops", "auto_reset", Show::Bit},
+                               {"loops", "time"}},
+                              i);
+    else
+      row.subItems = SubItems(a,
+                              {{"loops", "type"},
+                               {"loops", "dependence_a", Show::Bit},
+                               {"loops", "dependence_b", Show::Bit},
+                               {"loops", "relays", Show::EachBit},
+                               {"relays", "delays_by_loop", Show::Across},
+                               {"loops", "auto_reset", Show::Bit},
+                               {"loops", "time1"},
+                               {"loops", "time2"}},
+                              i);
     c.rows.push_back(std::move(row));
   }
   return c;
 }
 
-ListContent KimaLines(const uint8_t* im, unsigned version) {
+ListContent KimaLines(const Bus& bus, unsigned address, const Area& a) {
   ListContent c = Content(View::ShsVELA, true);
   c.columns = NumberedColumns("Шлейф", 8);
-  const int components = std::min(CatalogueRow(4).LoopCount - kima::kStatePoints, kima::kComponents);
-  const int lines = kima::LinesInUse(im[kima::kLineMode]);
+  const int components = std::min(CatalogueRow(kTypeKima).LoopCount - kima::kStatePoints, kima::kComponents);
+  const int lines = kima::LinesInUse(Image(bus, Family::Kima, address)[kima::kLineMode]);
   static const char* const kFormats[4] = {"Шлейф №%.3i(1-%.2i)", "Шлейф №%.3i(2-%.2i)",
                                           "Шлейф №%.3i(3-%.2i)", "Шлейф №%.3i(4-%.2i)"};
   for (int i = 0; i < components; ++i) {
@@ -105,31 +187,36 @@ ListContent KimaLines(const uint8_t* im, unsigned version) {
     ListRow row;
     row.caption = Fmt(_(kFormats[line - 1]), i + 1, i % kima::kComponentsPerLine + 1);
     row.data = kRowLoop;
-    if (version == 100) {
-      const uint8_t b = im[kima::ElementByte(i)];
-      const uint8_t flags = im[kima::ComponentFlags(i)];
-      row.icon = IconOfCode(kima::ComponentTypeTable, b & kima::kComponentTypeMask);
-      row.subItems = {Num(b & kima::kComponentTypeMask), BitText(flags, 0), BitText(b, 4),
-                      Num(im[kima::RelayDelay(i)]),      BitText(flags, 3), Num(im[kima::Time1(i)]),
-                      Num(im[kima::Time2(i)])};
-    }
+    row.icon = IconOf(a, "loops", "type", i);
+    row.subItems = SubItems(a,
+                            {{"loops", "type"},
+                             {"loops", "dependence_a", Show::Bit},
+                             {"loops", "relay", Show::Bit},
+                             {"loops", "relay_delay"},
+                             {"loops", "auto_reset", Show::Bit},
+                             {"loops", "time1"},
+                             {"loops", "time2"}},
+                            i);
     c.rows.push_back(std::move(row));
   }
   return c;
 }
 
-ListContent PanelInputs(const uint8_t* im) {
+ListContent PanelInputs(const Area& a) {
   ListContent c = Content(View::ShsVELA, true);
   c.columns = NumberedColumns("Шлейф", 5);
-  const int inputs = std::min<int>(CatalogueRow(5).LoopCount, kGira2Inputs);
+  const int inputs = std::min<int>(CatalogueRow(kTypeSira).LoopCount, kGira2Inputs);
   for (int i = 0; i < inputs; ++i) {
     ListRow row;
     row.caption = ElementCaption("ШС-%.2i %s", i + 1, GIRAShsName[static_cast<std::size_t>(i)]);
     row.data = kRowLoop;
     row.icon = 41;
-    const uint8_t first = Gira200InputByte(im, i, 0);
-    const uint8_t second = Gira200InputByte(im, i, 1);
-    row.subItems = {BitText(first, 6), BitText(first, 7), Num(first & 0x3F), Num(second & 0x3F)};
+    row.subItems = SubItems(a,
+                            {{"inputs", "inversion", Show::Bit},
+                             {"inputs", "grouping", Show::Bit},
+                             {"inputs", "violation_time"},
+                             {"inputs", "recovery_time"}},
+                            i);
     c.rows.push_back(std::move(row));
   }
   return c;
@@ -152,80 +239,90 @@ int RelayRows(const ModuleEntry& e, int familyRelays) {
 // ---- Cabinets -----------------------------------------------------------------------------
 
 struct CabinetLayout {
-  const uint8_t* image;
+  Area area;
   int type;
   std::span<const char* const> names;
 };
 
 std::optional<CabinetLayout> ValveOrPump(const Bus& bus, unsigned address) {
-  if (const uint8_t* im = Image(bus, Family::RValve, address))
-    return CabinetLayout{im, 22, cabinet::ShsNames(22)};
-  if (const uint8_t* im = Image(bus, Family::RPump, address))
-    return CabinetLayout{im, 21, cabinet::ShsNames(21)};
+  if (const auto a = AreaOf(bus, Family::RValve, address))
+    return CabinetLayout{*a, kTypeRValve, cabinet::ShsNames(kTypeRValve)};
+  if (const auto a = AreaOf(bus, Family::RPump, address))
+    return CabinetLayout{*a, kTypeRPump, cabinet::ShsNames(kTypeRPump)};
   return std::nullopt;
 }
 
+// An input (i below 20) or logic state row with its flags, and the filter time of an input.
 ListRow CabinetRow(const CabinetLayout& l, int i) {
   ListRow row;
   row.caption = ElementCaption("ШС-%.2i %s", i + 1, l.names[static_cast<std::size_t>(i)]);
   row.icon = 41;
   row.data = kRowInput;
-  row.subItems = {BitText(l.image[i], 0), BitText(l.image[i], 1)};
+  const FieldGroup* inputs = l.area.table ? FindGroup(*l.area.table, "inputs") : nullptr;
+  const int count = inputs ? inputs->count : 0;
+  const char* group = i < count ? "inputs" : "states";
+  const int record = i < count ? i : i - count;
+  row.subItems = SubItems(l.area, {{group, "event", Show::Bit}, {group, "inversion", Show::Bit}}, record);
   return row;
+}
+
+// The one timer row of a cabinet: its timer fields in table order.
+ListContent TimerRow(const Area& a, int columns) {
+  ListContent c = Content(View::Timer, false);
+  c.columns = NumberedColumns("Задания таймеров", columns);
+  ListRow row;
+  row.caption = _("Времена");
+  row.icon = 67;
+  row.data = kRowTimer;
+  if (const FieldGroup* g = a.table ? FindGroup(*a.table, "timers") : nullptr)
+    for (const Field& f : g->fields) row.subItems.push_back(Num(FieldValue(a.bytes, f, 0) * f.scale));
+  c.rows.push_back(std::move(row));
+  return c;
 }
 
 }  // namespace
 
 std::optional<ListContent> ShsListFill(const Bus& bus, unsigned address) {
   const ModuleEntry& e = Entry(bus, address);
-  if (const uint8_t* im = Image(bus, Family::Vela, address)) return VelaLoops(im, e.Version);
-  if (const uint8_t* im = Image(bus, Family::Kima, address)) return KimaLines(im, e.Version);
-  if (e.Type == 5)
-    if (const uint8_t* im = Image(bus, Family::Gira, address)) return PanelInputs(im);
+  if (const auto a = AreaOf(bus, Family::Vela, address)) return VelaLoops(*a, e.Version);
+  if (const auto a = AreaOf(bus, Family::Kima, address)) return KimaLines(bus, address, *a);
+  if (e.Type == kTypeSira)
+    if (const auto a = AreaOf(bus, Family::Gira, address)) return PanelInputs(*a);
   return std::nullopt;
 }
 
 std::optional<ListContent> ReleListFill(const Bus& bus, unsigned address) {
   const ModuleEntry& e = Entry(bus, address);
-  if (const uint8_t* im = Image(bus, Family::Vela, address)) {
-    ListContent c = Content(View::Rele, true);
-    c.columns = FixedColumns({"Реле", "Программа", "Время управления"});
-    for (int k = 0; k < RelayRows(e, vela::kRelays); ++k) {
+  auto relays = [&](const Area& a, View view, int familyRelays, std::initializer_list<Column> columns) {
+    ListContent c = Content(view, true);
+    for (int k = 0; k < RelayRows(e, familyRelays); ++k) {
       ListRow row = RelayRow(k);
-      if (e.Version == 100)
-        row.subItems = {Num(im[vela::RelayProgram100(k)]), Num(im[vela::RelayTime100(k)])};
-      else if (e.Version == 101)
-        row.subItems = {Num(im[vela::RelayProgram101(k)]), Num(im[vela::RelayTime101(k)])};
+      row.subItems = SubItems(a, columns, k);
       c.rows.push_back(std::move(row));
     }
     return c;
+  };
+  if (const auto a = AreaOf(bus, Family::Vela, address)) {
+    ListContent c = relays(*a, View::Rele, vela::kRelays, {{"relays", "program"}, {"relays", "control_time"}});
+    c.columns = FixedColumns({"Реле", "Программа", "Время управления"});
+    return c;
   }
-  if (const uint8_t* im = Image(bus, Family::Kima, address)) {
-    ListContent c = Content(View::ReleKIMA, true);
+  if (const auto a = AreaOf(bus, Family::Kima, address)) {
+    ListContent c = relays(*a, View::ReleKIMA, 1,
+                           {{"relays", "program"},
+                            {"relays", "control_time"},
+                            {"relays", "line_supervision", Show::Bit},
+                            {"relays", "supply_supervision", Show::Bit},
+                            {"relays", "on_short", Show::Bit},
+                            {"relays", "on_break", Show::Bit},
+                            {"relays", "on_no_power", Show::Bit}});
     c.columns = FixedColumns({"Реле", "Программа", "Время управления", "К.Линии", "К.Питания",
                               "КЗ", "Обрыв", "Питание"});
-    for (int k = 0; k < RelayRows(e, 1); ++k) {
-      ListRow row = RelayRow(k);
-      if (e.Version == 100) {
-        const uint8_t f = im[kima::kRelayFlags];
-        row.subItems = {Num(im[kima::kRelayProgram]), Num(im[kima::kRelayTime]), BitText(f, 1),
-                        BitText(f, 0), BitText(f, 2), BitText(f, 3), BitText(f, 4)};
-      }
-      c.rows.push_back(std::move(row));
-    }
     return c;
   }
-  if (const uint8_t* im = Image(bus, Family::Dena, address)) {
-    ListContent c = Content(View::Rele, true);
+  if (const auto a = AreaOf(bus, Family::Dena, address)) {
+    ListContent c = relays(*a, View::Rele, dena::kRelays, {{"relays", "program"}, {"relays", "time"}});
     c.columns = FixedColumns({"Реле", "Программа", "Время управления"});
-    for (int k = 0; k < RelayRows(e, dena::kRelays); ++k) {
-      ListRow row = RelayRow(k);
-      if (e.Version == 100)
-        row.subItems = {Num(im[dena::Program100(k)]), Num(im[dena::Time100(k)])};
-      else if (e.Version == 101)
-        row.subItems = {Num(im[dena::Program101(k)]), Num(im[dena::Time101(k)])};
-      c.rows.push_back(std::move(row));
-    }
     return c;
   }
   return std::nullopt;
@@ -236,14 +333,14 @@ std::optional<ListContent> InputListFill(const Bus& bus, unsigned address) {
   if (!l) return std::nullopt;
   ListContent c = Content(View::Input, true);
   c.columns = FixedColumns({"Вход", "Событие", "Инверсия", "Время фильтрации"});
-  const bool valve = l->type == 22;
+  const bool valve = l->type == kTypeRValve;
   // Inputs are the elements below LoopCount - 20 (valve) or LoopCount - 40 (pump): 1 to 20.
   const int inputs = std::min(CatalogueRow(static_cast<unsigned>(l->type)).LoopCount - (valve ? 20 : 40),
                               valve ? cabinet::valve::kInputs : cabinet::pump::kInputs);
   for (int i = 0; i < inputs; ++i) {
     ListRow row = CabinetRow(*l, i);
-    row.subItems.push_back(valve ? Num(l->image[cabinet::valve::InputFilter(i)] * cabinet::valve::kFilterUnitMs)
-                                 : Num(l->image[cabinet::pump::InputFilter(i)] * cabinet::pump::kFilterUnitMs));
+    const std::vector<std::string> filter = SubItems(l->area, {{"inputs", "filter_ms"}}, i);
+    row.subItems.insert(row.subItems.end(), filter.begin(), filter.end());
     c.rows.push_back(std::move(row));
   }
   return c;
@@ -258,18 +355,22 @@ std::optional<ListContent> LogicListFill(const Bus& bus, unsigned address) {
     for (int i = 20; i < elements; ++i) c.rows.push_back(CabinetRow(*l, i));
     return c;
   }
-  if (const uint8_t* im = Image(bus, Family::Kima, address)) {
+  if (const auto a = AreaOf(bus, Family::Kima, address)) {
     ListContent c = Content(View::LogicKIMA, true);
     c.columns = FixedColumns({"Состояние", "Событие", "Инверсия", "Неисправность"});
     const int elements =
-        std::min<int>(CatalogueRow(4).LoopCount, kima::kComponents + kima::kStatePoints);
+        std::min<int>(CatalogueRow(kTypeKima).LoopCount, kima::kComponents + kima::kStatePoints);
     for (int i = kima::kComponents; i < elements; ++i) {
+      const int s = i - kima::kComponents;
       ListRow row;
-      row.caption = ElementCaption("ШС-%.3i %s", i + 1, kima::StateShsName[i - kima::kComponents]);
+      row.caption = ElementCaption("ШС-%.3i %s", i + 1, kima::StateShsName[s]);
       row.icon = 41;
       row.data = kRowInput;
-      const uint8_t b = im[kima::ElementByte(i)];
-      row.subItems = {BitText(b, 6), BitText(b, 7), BitText(b, 5)};
+      row.subItems = SubItems(*a,
+                              {{"states", "event", Show::Bit},
+                               {"states", "inversion", Show::Bit},
+                               {"states", "fault", Show::Bit}},
+                              s);
       c.rows.push_back(std::move(row));
     }
     return c;
@@ -278,57 +379,22 @@ std::optional<ListContent> LogicListFill(const Bus& bus, unsigned address) {
 }
 
 std::optional<ListContent> TimerListFill(const Bus& bus, unsigned address) {
-  auto timerRow = [] {
-    ListRow row;
-    row.caption = _("Времена");
-    row.icon = 67;
-    row.data = kRowTimer;
-    return row;
-  };
   std::optional<ListContent> result;
-  if (const uint8_t* im = Image(bus, Family::RValve, address)) {
-    namespace v = cabinet::valve;
-    ListContent c = Content(View::Timer, false);
-    c.columns = NumberedColumns("Задания таймеров", 7);
-    ListRow row = timerRow();
-    row.subItems = {Num(im[v::kOpenTime]),
-                    Num(im[v::kCloseTime]),
-                    Num(im[v::kDelayBeforeOpen]),
-                    Num(im[v::kDelayBeforeClose]),
-                    Num(im[v::kOpenContactorFilter] * v::kFilterUnitMs),
-                    Num(im[v::kCloseContactorFilter] * v::kFilterUnitMs)};
-    c.rows.push_back(std::move(row));
-    result = std::move(c);
-  } else if (const uint8_t* im = Image(bus, Family::RFan, address)) {
-    namespace f = cabinet::fan;
-    ListContent c = Content(View::Timer, false);
-    c.columns = NumberedColumns("Задания таймеров", 4);
-    ListRow row = timerRow();
-    row.subItems = {Num(im[f::kManualRunTime]), Num(im[f::kDamperOpenTime]), Num(im[f::kDelayOn])};
-    c.rows.push_back(std::move(row));
-    result = std::move(c);
-  }
+  if (const auto a = AreaOf(bus, Family::RValve, address))
+    result = TimerRow(*a, 7);
+  else if (const auto a = AreaOf(bus, Family::RFan, address))
+    result = TimerRow(*a, 4);
   // The pump cabinet's list is filled after the others and so replaces them.
-  if (const uint8_t* im = Image(bus, Family::RPump, address)) {
-    namespace p = cabinet::pump;
-    ListContent c = Content(View::Timer, false);
-    c.columns = NumberedColumns("Задания таймеров", 5);
-    ListRow row = timerRow();
-    row.subItems = {Num(im[p::kManualRunTime1]), Num(im[p::kManualRunTime2]),
-                    Num(im[p::kSwitchOverTime]), Num(im[p::kDelayOn])};
-    c.rows.push_back(std::move(row));
-    result = std::move(c);
-  }
+  if (const auto a = AreaOf(bus, Family::RPump, address)) result = TimerRow(*a, 5);
   return result;
 }
 
 std::optional<ListContent> IndListFillPanel(const Bus& bus, unsigned address, int panel) {
-  const uint8_t* im = Image(bus, Family::Gira, address);
-  if (!im) return std::nullopt;
+  const std::optional<Area> a = AreaOf(bus, Family::Gira, address);
+  if (!a) return std::nullopt;
   const unsigned version = Entry(bus, address).Version;
   const GiraArea area = GiraAreaOf(version);
-  const bool v100 = area.size == kGira100Size && area.offset == kGira100Offset;
-  const bool v104 = version == 104;
+  const bool firstGeneration = (area.size == kGira100Size && area.offset == kGira100Offset) || version == 104;
   const bool v200 = version == 200;
 
   ListContent c = Content(View::GIRA, true);
@@ -340,7 +406,7 @@ std::optional<ListContent> IndListFillPanel(const Bus& bus, unsigned address, in
   // A panel number beyond the panels of the generation has no indicators in the image.
   int count = 0;
   int base = 0;
-  if ((v100 || v104) && panel >= 0 && panel <= kGira1MaxPanels) {
+  if (firstGeneration && panel >= 0 && panel <= kGira1MaxPanels) {
     count = Gira1PanelSize(panel);
     base = Gira1PanelBase(panel);
   } else if (v200 && panel >= 0 && panel <= kGira2MaxPanels) {
@@ -353,22 +419,15 @@ std::optional<ListContent> IndListFillPanel(const Bus& bus, unsigned address, in
     ListRow row;
     row.caption = Fmt("%s%03d", word.c_str(), i + 1);
     row.data = kRowIndicator;
+    row.icon = IconOf(*a, "indicators", "type", n);
+    row.subItems = SubItems(*a, {{"indicators", "zone"}, {"indicators", "type"}}, n);
     if (v200) {
-      const unsigned type = Gira200Type(im, n);
-      const uint16_t bits = Gira200Indication(im, n);
-      row.icon = Gira2TypeIcon(type);
-      row.subItems = {Num(Gira200Zone(im, n)), Num(static_cast<int>(type))};
-      for (int state = kGiraRestored; state <= kGiraFaulty; ++state) {
-        std::string text;
-        for (int light = kGiraRed; light <= kGiraBeep; ++light)
-          text += BitText(bits, GiraIndicationBit(state, light));
-        row.subItems.push_back(text + " ");
-      }
-    } else {
-      const int zone = v100 ? Gira100Zone(im, n) : Gira104Zone(im, n);
-      const unsigned type = v100 ? Gira100Type(im, n) : Gira104Type(im, n);
-      row.icon = Gira1TypeIcon(type);
-      row.subItems = {Num(zone), Num(static_cast<int>(type))};
+      const std::vector<std::string> lights = SubItems(*a,
+                                                       {{"indicators", "restored", Show::Lights},
+                                                        {"indicators", "violated", Show::Lights},
+                                                        {"indicators", "faulty", Show::Lights}},
+                                                       n);
+      row.subItems.insert(row.subItems.end(), lights.begin(), lights.end());
     }
     c.rows.push_back(std::move(row));
   }

@@ -90,6 +90,8 @@ struct ListSelection {
   uint8_t address = 0;   // the node's state index (of the parent for a group node)
   int group = 0;         // the node's data value: 0 for a device node, else its group code
   int panel = -1;        // panel number of a panel node (GroupNode::panel), else -1
+
+  bool operator==(const ListSelection&) const = default;
 };
 
 // The right-hand side for the selected node:

@@ -16,6 +16,7 @@
 #include "app/numeric_edit.h"
 #include "bus/declare.h"
 #include "bus/nodes.h"
+#include "devices/device_types.h"
 
 namespace vestrel::gui {
 namespace {
@@ -187,7 +188,7 @@ bool TW_NewModule::UpdateConfig() {
   // corrected first, as leaving it would.
   if (addressModule_->CheckText()) return false;
   const int type = ChosenType();
-  if (type == 5 && panelSet_->CheckText()) return false;
+  if (type == kTypeSira && panelSet_->CheckText()) return false;
 
   DeviceDeclaration d;
   d.type = type;
@@ -199,8 +200,8 @@ bool TW_NewModule::UpdateConfig() {
     return false;
   }
   d.address = static_cast<uint8_t>(value);
-  if (type == 2) d.panelCount = static_cast<uint8_t>(ind_->currentIndex());
-  if (type == 5) {
+  if (type == kTypeGira) d.panelCount = static_cast<uint8_t>(ind_->currentIndex());
+  if (type == kTypeSira) {
     const std::string panels = panelSet_->text().toStdString();
     if (!ParseFieldInteger(panels, value)) {
       ShowConversionError(bus_.prompt, panels);

@@ -1,34 +1,26 @@
 #include "mainwindow/main_window.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QHeaderView>
 #include <QMenu>
-#include <QMenuBar>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <QTreeWidget>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/about_box.h"
 #include "app/gui_thread.h"
-#include "app/image_list.h"
 #include "app/i18n.h"
 #include "app/startup.h"
 #include "app/tune_system_dialog.h"
 #include "bus/command_states.h"
 #include "bus/declare.h"
 #include "bus/new_module_dialog.h"
-#include "bus/nodes.h"
 #include "bus/read_write.h"
 #include "bus/search.h"
 #include "central/central_commands.h"
@@ -36,9 +28,9 @@
 #include "files/device_file.h"
 #include "files/new_config.h"
 #include "files/system_file.h"
+#include "lists/properties.h"
 #include "mainwindow/bus_threads.h"
 #include "mainwindow/element_list_view.h"
-#include "mainwindow/tool_icons.h"
 
 namespace vestrel::gui {
 namespace {
@@ -46,18 +38,6 @@ namespace {
 QString Tr(const char* key) { return QString::fromUtf8(_(key)); }
 
 constexpr int kTreeWidth = 225;
-constexpr int kTreeIndent = 35;
-
-QTreeWidgetItem* MakeNode(const std::string& caption, int icon, int state, int data, int panel) {
-  auto* item = new QTreeWidgetItem;
-  item->setText(0, QString::fromStdString(caption));
-  item->setIcon(0, ImageList1Icon(icon));
-  item->setData(0, kIconRole, icon);
-  item->setData(0, kStateRole, state);
-  item->setData(0, kDataRole, data);
-  item->setData(0, kPanelRole, panel);
-  return item;
-}
 
 }  // namespace
 
@@ -68,13 +48,13 @@ class TMainW::WindowEvents : public BusEvents {
   explicit WindowEvents(TMainW* window) : w_(window) {}
 
   void DeviceFound(const ModuleEntry& entry) override {
-    Gui([&] { w_->AddDeviceNode(entry); });
+    Gui([&] { w_->tree_->AddDevice(entry); });
   }
   void ClearTree() override { Gui([&] { w_->ClearTree(); }); }
   void DeviceMoved(uint8_t oldAddress, uint8_t newAddress, const std::string& caption) override {
-    Gui([&] { w_->MoveDeviceNode(oldAddress, newAddress, caption); });
+    Gui([&] { w_->tree_->MoveDevice(oldAddress, newAddress, caption); });
   }
-  void DeviceRemoved(uint8_t address) override { Gui([&] { w_->RemoveDeviceNode(address); }); }
+  void DeviceRemoved(uint8_t address) override { Gui([&] { w_->tree_->RemoveDevice(address); }); }
   void ApplyCommandStates(const UprElementFlags& flags) override {
     Gui([&] { w_->SetUprElements(flags); });
   }
@@ -85,7 +65,7 @@ class TMainW::WindowEvents : public BusEvents {
     Gui([&] { w_->AddGroupNodes(entry); });
   }
   void EnableWrite() override {
-    Gui([&] { w_->buttons_[UprElementFlags::WriteModule]->setEnabled(true); });
+    Gui([&] { w_->commands_.Button(UprElementFlags::WriteModule)->setEnabled(true); });
   }
   void RedrawList() override { Gui([&] { w_->ReDrawList(); }); }
 
@@ -136,9 +116,7 @@ TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMa
   setWindowTitle(Tr(kMainWindowCaption));
   prompt_ = new QtPrompt(this);
   busPrompt_ = std::make_unique<WindowPrompt>(*prompt_, closing_);
-  BuildActions();
-  BuildMenus();
-  BuildToolBar();
+  commands_.Build(this);
   BuildViews();
   progress_ = std::make_unique<QtProgress>(progressBar1_);
   events_ = std::make_unique<WindowEvents>(this);
@@ -148,6 +126,7 @@ TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMa
   bus_ = std::make_unique<Bus>(*portOwner_, *busPrompt_, *progress_, settings_, events_.get());
   bus_->link.ScrambleFrames = scrambleFrames_;
   central_ = new CentralCommands(*this);
+  windows_ = std::make_unique<PropertyWindows>(*this);
 
   // At start nothing is selected: the bus commands and the settings are available.
   using U = UprElementFlags;
@@ -167,203 +146,10 @@ TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMa
 TMainW::~TMainW() {
   StopWorkers();
   // These windows work on the settings and the bus, which go before the window's children do.
+  windows_.reset();
   delete tuneSystem_;
   delete newModule_;
   delete central_;
-}
-
-QAction* TMainW::MakeAction(const char* name, const char* text, const char* hint,
-                            const QKeySequence& shortcut) {
-  auto* action = new QAction(Tr(text), this);
-  action->setObjectName(QString::fromLatin1(name));
-  if (hint && *hint) {
-    action->setToolTip(Tr(hint));
-    action->setStatusTip(Tr(hint));
-  }
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  return action;
-}
-
-void TMainW::BuildActions() {
-  using U = UprElementFlags;
-  QStyle* s = style();
-  auto button = [&](U::Index i, const char* name, const char* hint, QStyle::StandardPixmap icon) {
-    QAction* a = MakeAction(name, hint, hint);
-    if (icon != QStyle::SP_CustomBase) a->setIcon(s->standardIcon(icon));
-    buttons_[i] = a;
-    return a;
-  };
-  button(U::NewModule, "ToolButtonNewModule", "Создание новых приборов", QStyle::SP_FileDialogNewFolder);
-  button(U::DelModule, "ToolButtonDelModule", "Удаление выбранного прибора", QStyle::SP_TrashIcon);
-  button(U::Search, "SearchModules", "Поиск приборов", QStyle::SP_BrowserReload);
-  button(U::StopSearch, "StopSearchButt", "Стоп поиска приборов", QStyle::SP_BrowserStop);
-  button(U::NewConfig, "ToolButtonNew", "Создать новую конфигурацию", QStyle::SP_FileIcon);
-  button(U::OpenFile, "ToolButtonOpenFile", "Открыть файл конфигурации", QStyle::SP_DialogOpenButton);
-  button(U::SaveFile, "ToolButtonSaveFile", "Сохранить конфигурацию в файле", QStyle::SP_DialogSaveButton);
-  button(U::ReadModule, "ToolButtonReadModule", "Считать данные", QStyle::SP_ArrowDown);
-  button(U::WriteModule, "ToolButtonWriteModule", "Записать конфигурацию в прибор", QStyle::SP_ArrowUp);
-  button(U::SysParametr, "ToolButtonSysParametr", "Настройка системы", QStyle::SP_ComputerIcon);
-  button(U::AddElement, "ToolButtonAdd", "Добавить элемент", QStyle::SP_CustomBase)
-      ->setIcon(ToolIcon(ToolPicture::AddElement));
-  button(U::EditElement, "ToolButtonEdit", "Свойства элемента", QStyle::SP_CustomBase)
-      ->setIcon(ToolIcon(ToolPicture::EditElement));
-  button(U::DeleteElement, "ToolButtonDelete", "Удалить элемент", QStyle::SP_CustomBase)
-      ->setIcon(ToolIcon(ToolPicture::DeleteElement));
-
-  // The tree's pop-up menu.
-  menuSearch_ = MakeAction("MenuSearch", "Начать поиск приборов", "Поиск приборов",
-                           QKeySequence(Qt::CTRL | Qt::Key_F));
-  menuStopSearch_ = MakeAction("MenuStopSearch", "Остановить поиск приборов",
-                               "Стоп поиска приборов", QKeySequence(Qt::CTRL | Qt::Key_C));
-  menuReadModule_ = MakeAction("MenuReadModule", "Считать данные с прибора", "Считать данные",
-                               QKeySequence(Qt::CTRL | Qt::Key_R));
-  menuWriteModule_ = MakeAction("MenuWriteModule", "Записать данные в прибор",
-                                "Записать конфигурацию в прибор", QKeySequence(Qt::CTRL | Qt::Key_W));
-  menuAddModule_ = MakeAction("MenuAddModule", "Добавить прибор", "Создание новых приборов",
-                              QKeySequence(Qt::Key_Insert));
-  menuDelModule_ = MakeAction("MenuDelModule", "Удалить прибор", "Удаление выбранного прибора",
-                              QKeySequence(Qt::Key_Delete));
-  menuPropertyModule_ = MakeAction("MenuPropertyModule", "Свойства прибора", "Свойства прибора",
-                                   QKeySequence(Qt::CTRL | Qt::Key_M));
-  // These three repeat commands of the "Файл" menu, whose items hold the shortcuts; here the
-  // shortcut is only shown, so that one key never names two actions.
-  auto repeat = [&](const char* name, const char* text, const char* hint, const QKeySequence& key) {
-    QAction* a = MakeAction(name, text, hint);
-    a->setText(Tr(text) + QLatin1Char('\t') + key.toString(QKeySequence::NativeText));
-    return a;
-  };
-  menuNewConfig_ = repeat("MenuNewConfig", "Создать новую конфигурацию",
-                          "Создать новую конфигурацию", QKeySequence(Qt::CTRL | Qt::Key_N));
-  menuOpenConfig_ = repeat("MenuOpenConfig", "Открыть файл конфигурации",
-                           "Открыть файл конфигурации", QKeySequence(Qt::CTRL | Qt::Key_O));
-  menuSaveConfig_ = repeat("MenuSaveConfig", "Сохранить конфигурацию в файле",
-                           "Сохранить конфигурацию в файле", QKeySequence(Qt::CTRL | Qt::Key_S));
-
-  // The "Файл" menu.
-  new_ = MakeAction("New", "Создать новую конфигурацию", "Создать новую конфигурацию",
-                    QKeySequence(Qt::CTRL | Qt::Key_N));
-  openFile_ = MakeAction("OpenFile", "Открыть файл конфигурации", "Открыть файл конфигурации",
-                         QKeySequence(Qt::CTRL | Qt::Key_O));
-  saveFile_ = MakeAction("SaveFile", "Сохранить конфигурацию в файле",
-                         "Сохранить конфигурацию в файле", QKeySequence(Qt::CTRL | Qt::Key_S));
-  systemParametr_ = MakeAction("SystemParametr", "Настройка системы", "Настройка системы",
-                               QKeySequence(Qt::CTRL | Qt::Key_P));
-  about_ = MakeAction("About", "О программе...", "О программе...");
-  quitMainW_ = MakeAction("QuitMainW", "Выйти", "Выйти", QKeySequence(Qt::CTRL | Qt::Key_Q));
-
-  // The element lists' pop-up menu.
-  add_ = MakeAction("Add", "Добавить", "Добавить элемент", QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-  property_ = MakeAction("Property", "Свойства", "Свойства элемента", QKeySequence(Qt::CTRL | Qt::Key_E));
-  del_ = MakeAction("Del", "Удалить", "Удалить элемент", QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-  mIcon1_ = MakeAction("MIcon1", "Крупные значки", "Крупные значки");
-  mReport1_ = MakeAction("MReport1", "Таблица", "Таблица");
-  mIcon1_->setCheckable(true);
-  mReport1_->setCheckable(true);
-  mReport1_->setChecked(true);
-
-  // The shortcuts of the pop-up menus work in the whole window, as the menu shows them.
-  for (QAction* a : {menuSearch_, menuStopSearch_, menuReadModule_, menuWriteModule_,
-                     menuAddModule_, menuDelModule_, menuPropertyModule_, add_, property_, del_})
-    addAction(a);
-
-  auto on = [this](QAction* a, void (TMainW::*handler)()) {
-    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-  };
-  on(buttons_[U::NewModule], &TMainW::ToolButtonNewModuleClick);
-  on(menuAddModule_, &TMainW::ToolButtonNewModuleClick);
-  on(buttons_[U::DelModule], &TMainW::ToolButtonDelModuleClick);
-  on(menuDelModule_, &TMainW::ToolButtonDelModuleClick);
-  on(buttons_[U::Search], &TMainW::SearchModuleClick);
-  on(menuSearch_, &TMainW::SearchModuleClick);
-  on(buttons_[U::StopSearch], &TMainW::StopSearchButtClick);
-  on(menuStopSearch_, &TMainW::StopSearchButtClick);
-  on(buttons_[U::NewConfig], &TMainW::NewModuleClick);
-  on(new_, &TMainW::NewModuleClick);
-  on(menuNewConfig_, &TMainW::NewModuleClick);
-  on(buttons_[U::OpenFile], &TMainW::OpenFileClick);
-  on(openFile_, &TMainW::OpenFileClick);
-  on(menuOpenConfig_, &TMainW::OpenFileClick);
-  on(buttons_[U::SaveFile], &TMainW::SaveFileClick);
-  on(saveFile_, &TMainW::SaveFileClick);
-  on(menuSaveConfig_, &TMainW::SaveFileClick);
-  on(buttons_[U::ReadModule], &TMainW::ReadModuleClick);
-  on(menuReadModule_, &TMainW::ReadModuleClick);
-  on(buttons_[U::WriteModule], &TMainW::MenuWriteModuleClick);
-  on(menuWriteModule_, &TMainW::MenuWriteModuleClick);
-  on(buttons_[U::EditElement], &TMainW::ToolButtonEditClick);
-  on(property_, &TMainW::ToolButtonEditClick);
-  on(buttons_[U::SysParametr], &TMainW::SystemParametrClick);
-  on(systemParametr_, &TMainW::SystemParametrClick);
-  on(about_, &TMainW::AboutClick);
-  on(mIcon1_, &TMainW::MIcon1Click);
-  on(mReport1_, &TMainW::MReport1Click);
-  connect(quitMainW_, &QAction::triggered, this, &QWidget::close);
-}
-
-void TMainW::BuildMenus() {
-  fileMenu_ = menuBar()->addMenu(Tr("Файл"));
-  fileMenu_->setObjectName(QStringLiteral("File"));
-  fileMenu_->setToolTipsVisible(true);
-  fileMenu_->addAction(new_);
-  fileMenu_->addAction(openFile_);
-  fileMenu_->addAction(saveFile_);
-  fileMenu_->addSeparator();
-  fileMenu_->addAction(systemParametr_);
-  fileMenu_->addAction(about_);
-  fileMenu_->addSeparator();
-  fileMenu_->addAction(quitMainW_);
-
-  popupMenuTree_ = new QMenu(this);
-  popupMenuTree_->setObjectName(QStringLiteral("PopupMenuTree"));
-  popupMenuTree_->setToolTipsVisible(true);
-  popupMenuTree_->addAction(menuSearch_);
-  popupMenuTree_->addAction(menuStopSearch_);
-  popupMenuTree_->addSeparator();
-  popupMenuTree_->addAction(menuReadModule_);
-  popupMenuTree_->addAction(menuWriteModule_);
-  popupMenuTree_->addSeparator();
-  popupMenuTree_->addAction(menuAddModule_);
-  popupMenuTree_->addAction(menuDelModule_);
-  popupMenuTree_->addAction(menuPropertyModule_);
-  popupMenuTree_->addSeparator();
-  popupMenuTree_->addAction(menuNewConfig_);
-  popupMenuTree_->addAction(menuOpenConfig_);
-  popupMenuTree_->addAction(menuSaveConfig_);
-
-  popupMenuSheet_ = new QMenu(this);
-  popupMenuSheet_->setObjectName(QStringLiteral("PopupMenuSheet"));
-  popupMenuSheet_->setToolTipsVisible(true);
-  popupMenuSheet_->addAction(add_);
-  popupMenuSheet_->addAction(property_);
-  popupMenuSheet_->addAction(del_);
-  popupMenuSheet_->addSeparator();
-  popupMenuSheet_->addAction(mIcon1_);
-  popupMenuSheet_->addAction(mReport1_);
-}
-
-void TMainW::BuildToolBar() {
-  using U = UprElementFlags;
-  toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
-  toolBar_->setObjectName(QStringLiteral("ToolBar1"));
-  toolBar_->setMovable(false);
-  toolBar_->setFloatable(false);
-  toolBar_->setIconSize(QSize(24, 24));
-  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  const U::Index groups[][3] = {
-      {U::Search, U::StopSearch, U::Count},
-      {U::ReadModule, U::WriteModule, U::Count},
-      {U::NewConfig, U::OpenFile, U::SaveFile},
-      {U::NewModule, U::DelModule, U::Count},
-      {U::AddElement, U::EditElement, U::DeleteElement},
-      {U::SysParametr, U::Count, U::Count},
-  };
-  bool first = true;
-  for (const auto& group : groups) {
-    if (!first) toolBar_->addSeparator();
-    first = false;
-    for (U::Index i : group)
-      if (i != U::Count) toolBar_->addAction(buttons_[i]);
-  }
 }
 
 ElementListView* TMainW::AddListView(const QString& name, const QStringList& columns) {
@@ -372,7 +158,7 @@ ElementListView* TMainW::AddListView(const QString& name, const QStringList& col
   listViews_.push_back(view);
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& p) {
-    popupMenuSheet_->popup(view->viewport()->mapToGlobal(p));
+    commands_.listMenu()->popup(view->viewport()->mapToGlobal(p));
   });
   connect(view, &ElementListView::rowDoubleClicked, this, [this, view] { PropertyClick(view); });
   return view;
@@ -388,27 +174,14 @@ void TMainW::BuildViews() {
   splitter_->setObjectName(QStringLiteral("Splitter1"));
   splitter_->setChildrenCollapsible(false);
 
-  treeView1_ = new QTreeWidget(splitter_);
-  treeView1_->setObjectName(QStringLiteral("TreeView1"));
-  treeView1_->setHeaderHidden(true);
-  treeView1_->setIndentation(kTreeIndent);
-  treeView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  treeView1_->setSelectionMode(QAbstractItemView::SingleSelection);
-  treeView1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  treeView1_->setExpandsOnDoubleClick(false);
-  treeView1_->setIconSize(QSize(24, 24));
-  // Captions are never cut short: a long one gives the tree a horizontal scroll bar.
-  treeView1_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  treeView1_->header()->setStretchLastSection(false);
-  treeView1_->setSortingEnabled(true);
-  treeView1_->sortByColumn(0, Qt::AscendingOrder);
-  treeView1_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(treeView1_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-    if (QTreeWidgetItem* item = treeView1_->itemAt(p)) treeView1_->setCurrentItem(item);
-    popupMenuTree_->popup(treeView1_->viewport()->mapToGlobal(p));
+  tree_ = std::make_unique<DeviceTree>(splitter_);
+  QTreeWidget* tree = tree_->view();
+  connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint& p) {
+    if (QTreeWidgetItem* item = tree->itemAt(p)) tree->setCurrentItem(item);
+    commands_.treeMenu()->popup(tree->viewport()->mapToGlobal(p));
   });
-  connect(treeView1_, &QTreeWidget::itemSelectionChanged, this, &TMainW::ReDrawList);
-  connect(treeView1_, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DbClick(); });
+  connect(tree, &QTreeWidget::itemSelectionChanged, this, &TMainW::ReDrawList);
+  connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DbClick(); });
 
   pageControl1_ = new QTabWidget(splitter_);
   pageControl1_->setObjectName(QStringLiteral("PageControl1"));
@@ -435,7 +208,7 @@ void TMainW::BuildViews() {
   AddListView(QStringLiteral("ListViewTimer"), {});
   SetListView(listView1_);
 
-  splitter_->addWidget(treeView1_);
+  splitter_->addWidget(tree);
   splitter_->addWidget(pageControl1_);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
@@ -467,144 +240,38 @@ void TMainW::SetListView(ElementListView* view) {
 
 // ---- command states ----
 
-void TMainW::SetUprElements(const UprElementFlags& f) {
-  using U = UprElementFlags;
-  for (int i = 0; i < U::Count; ++i) buttons_[i]->setEnabled(f.flag[i]);
-  auto button = [this](U::Index i) { return buttons_[i]->isEnabled(); };
-  menuAddModule_->setEnabled(button(U::NewModule));
-  menuDelModule_->setEnabled(button(U::DelModule));
-  menuSearch_->setEnabled(button(U::Search));
-  menuStopSearch_->setEnabled(button(U::StopSearch));
-  new_->setEnabled(f[U::NewConfig]);
-  menuNewConfig_->setEnabled(button(U::NewConfig));
-  openFile_->setEnabled(f[U::OpenFile]);
-  menuOpenConfig_->setEnabled(button(U::OpenFile));
-  saveFile_->setEnabled(f[U::SaveFile]);
-  menuSaveConfig_->setEnabled(button(U::SaveFile));
-  menuReadModule_->setEnabled(f[U::ReadModule]);
-  menuPropertyModule_->setEnabled(f[U::ReadModule]);
-  menuWriteModule_->setEnabled(f[U::WriteModule]);
-  systemParametr_->setEnabled(f[U::SysParametr]);
-  add_->setEnabled(f[U::AddElement]);
-  property_->setEnabled(f[U::EditElement]);
-  del_->setEnabled(f[U::DeleteElement]);
-}
+void TMainW::SetUprElements(const UprElementFlags& f) { commands_.Apply(f); }
 
-UprElementFlags TMainW::GetUprElements() const {
-  UprElementFlags f;
-  for (int i = 0; i < UprElementFlags::Count; ++i) f.flag[i] = buttons_[i]->isEnabled();
-  return f;
-}
+UprElementFlags TMainW::GetUprElements() const { return commands_.Shown(); }
 
 // ---- tree ----
 
-QTreeWidgetItem* TMainW::SelectedNode() const {
-  const QList<QTreeWidgetItem*> selected = treeView1_->selectedItems();
-  return selected.isEmpty() ? nullptr : selected.first();
-}
+uint8_t TMainW::SelectedAddress() const { return tree_->SelectedAddress(); }
 
-uint8_t TMainW::NodeAddress(const QTreeWidgetItem* node) {
-  if (!node) return 0;
-  const QTreeWidgetItem* device = node->parent() ? node->parent() : node;
-  return static_cast<uint8_t>(device->data(0, kStateRole).toInt() & 0x7F);
-}
-
-uint8_t TMainW::SelectedAddress() const { return NodeAddress(SelectedNode()); }
-
-void TMainW::AddDeviceNode(const ModuleEntry& entry) {
-  const unsigned a = entry.Address & 0x7F;
-  if (deviceNodes_[a]) RemoveDeviceNode(static_cast<uint8_t>(a));
-  QTreeWidgetItem* node =
-      MakeNode(DeviceCaption(entry), CatalogueRow(entry.Type).TreeIcon, static_cast<int>(a), 0, -1);
-  treeView1_->addTopLevelItem(node);
-  deviceNodes_[a] = node;
-  // One fit after a burst of new nodes (a search, a system file).
-  if (!treeFitPending_) {
-    treeFitPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-      treeFitPending_ = false;
-      FitTreeWidth();
-    });
-  }
-}
-
-void TMainW::FitTreeWidth() {
-  const QList<int> sizes = splitter_->sizes();
-  if (sizes.size() != 2) return;
-  const int total = sizes[0] + sizes[1];
-  treeView1_->resizeColumnToContents(0);
-  int needed = treeView1_->header()->sectionSize(0) + 2 * treeView1_->frameWidth() + 4;
-  if (treeView1_->verticalScrollBar()->isVisible()) needed += treeView1_->verticalScrollBar()->width();
-  const int width = std::min(needed, total / 3);
-  if (width <= sizes[0]) return;
-  splitter_->setSizes({width, total - width});
-}
+void TMainW::FitTreeWidth() { tree_->FitWidth(); }
 
 void TMainW::ClearTree() {
-  {
-    const QSignalBlocker block(treeView1_);
-    treeView1_->clear();
-  }
-  deviceNodes_.fill(nullptr);
+  tree_->Clear();
   for (ElementListView* v : listViews_) v->clear();
   listView1_->ClearAll();
   ReDrawList();
 }
 
-void TMainW::MoveDeviceNode(uint8_t oldAddress, uint8_t newAddress, const std::string& caption) {
-  QTreeWidgetItem* node = deviceNodes_[oldAddress & 0x7F];
-  if (!node) return;
-  node->setData(0, kStateRole, int{newAddress});
-  for (int i = 0; i < node->childCount(); ++i) node->child(i)->setData(0, kStateRole, int{newAddress});
-  node->setText(0, QString::fromStdString(caption));
-  deviceNodes_[oldAddress & 0x7F] = nullptr;
-  deviceNodes_[newAddress & 0x7F] = node;
-}
-
-void TMainW::RemoveDeviceNode(uint8_t address) {
-  QTreeWidgetItem* node = deviceNodes_[address & 0x7F];
-  deviceNodes_[address & 0x7F] = nullptr;
-  delete node;  // with its children; the tree takes the selection elsewhere
-}
-
 void TMainW::ClearDeviceChildren(uint8_t address) {
   listView1_->ClearAll();
-  QTreeWidgetItem* node = deviceNodes_[address & 0x7F];
-  if (!node || node->childCount() == 0) return;
-  // A selected group node gives the selection to its device before it goes.
-  QTreeWidgetItem* selected = SelectedNode();
-  const bool groupSelected = selected && selected->parent() == node;
-  {
-    const QSignalBlocker block(treeView1_);
-    if (groupSelected) treeView1_->setCurrentItem(node);
-    qDeleteAll(node->takeChildren());
-  }
-  if (groupSelected) ReDrawList();
+  if (tree_->RemoveGroups(address)) ReDrawList();
 }
 
 void TMainW::AddGroupNodes(const ModuleEntry& entry) {
-  QTreeWidgetItem* node = deviceNodes_[entry.Address & 0x7F];
-  if (!node) return;
-  treeView1_->setUpdatesEnabled(false);
+  if (!tree_->DeviceNode(entry.Address)) return;
+  tree_->view()->setUpdatesEnabled(false);
   listView1_->ClearAll();
   ClearDeviceChildren(entry.Address);
-  const int state = node->data(0, kStateRole).toInt();
-  for (const GroupNode& g : DeviceGroups(entry))
-    node->addChild(MakeNode(g.caption, g.icon, state, g.code, g.panel));
-  treeView1_->setUpdatesEnabled(true);
+  tree_->AddGroups(entry);
+  tree_->view()->setUpdatesEnabled(true);
 }
 
 // ---- right-hand side ----
-
-lists::ListSelection TMainW::SelectionOf(const QTreeWidgetItem* node) {
-  lists::ListSelection s;
-  if (!node) return s;
-  s.hasNode = true;
-  s.address = NodeAddress(node);
-  s.group = node->parent() ? node->data(0, kDataRole).toInt() : 0;
-  s.panel = node->parent() ? node->data(0, kPanelRole).toInt() : -1;
-  return s;
-}
 
 void TMainW::ReDrawList() {
   using U = UprElementFlags;
@@ -612,7 +279,7 @@ void TMainW::ReDrawList() {
   // While a worker runs, only the GUI thread's own redraws (a click in the tree) are held back:
   // the worker owns the command states until it ends, and the window keeps them off.
   const bool held = TransferRunning() && workerCall_ == 0;
-  const lists::ListSelection selection = SelectionOf(SelectedNode());
+  const lists::ListSelection selection = DeviceTree::SelectionOf(tree_->SelectedNode());
   UprSelection s = lists::UprSelectionFor(bus, selection);
   s.readRunning = s.readRunning || writeRunning_;
   const UprElementFlags flags = ComputeUprElements(held ? GetUprElements() : bus.upr, s);
@@ -693,12 +360,12 @@ void TMainW::StartRead(uint8_t address) {
 }
 
 void TMainW::TreeView1DbClick() {
-  QTreeWidgetItem* node = SelectedNode();
+  QTreeWidgetItem* node = tree_->SelectedNode();
   if (!node) {
-    buttons_[UprElementFlags::ReadModule]->setEnabled(false);
+    commands_.Button(UprElementFlags::ReadModule)->setEnabled(false);
     return;
   }
-  switch (TreeDoubleClickAction(*bus_, NodeAddress(node))) {
+  switch (TreeDoubleClickAction(*bus_, DeviceTree::NodeAddress(node))) {
     case TreeDoubleClick::Expand:
       node->setExpanded(true);
       break;
@@ -802,7 +469,7 @@ void TMainW::ToolButtonNewModuleClick() {
 
 void TMainW::ToolButtonDelModuleClick() {
   if (TransferRunning()) return;
-  RemoveSelectedDevice(*bus_, SelectedAddress(), treeView1_);
+  RemoveSelectedDevice(*bus_, SelectedAddress(), tree_->view());
 }
 
 void TMainW::SystemParametrClick() {
@@ -818,34 +485,24 @@ void TMainW::AboutClick() {
 }
 
 void TMainW::PropertyClick(ElementListView* list) {
-  QTreeWidgetItem* node = SelectedNode();
+  QTreeWidgetItem* node = tree_->SelectedNode();
   QTreeWidgetItem* row = list ? list->SelectedRow() : nullptr;
   if (!node || !row) return;
-  const int code = row->data(0, kDataRole).toInt();
-  switch (code) {
-    case 100: case 101: case 107: case 114: case 124:
-      return;  // the element's property page in the device's window
-    default:
-      break;
-  }
+  // The central unit's tables have their own windows and element commands.
   if (central_->PropertyClick(node->data(0, kDataRole).toInt(), row)) return;
+  const lists::PropertyTarget target =
+      lists::ElementPropertyTarget(*bus_, DeviceTree::SelectionOf(node), ElementListView::RowOf(row));
   // A row of the group summary opens its group.
-  const std::optional<lists::ListSelection> target =
-      lists::SummaryRowTarget(*bus_, SelectionOf(node), ElementListView::RowOf(row));
-  if (!target) return;
-  for (int i = 0; i < node->childCount(); ++i) {
-    QTreeWidgetItem* child = node->child(i);
-    if (child->data(0, kDataRole).toInt() != target->group ||
-        child->data(0, kPanelRole).toInt() != target->panel)
-      continue;
-    node->setExpanded(true);
-    {
-      const QSignalBlocker block(treeView1_);
-      treeView1_->setCurrentItem(child);
-    }
-    ReDrawList();
+  if (target.group) {
+    if (tree_->SelectGroup(node, *target.group)) ReDrawList();
     return;
   }
+  windows_->Open(target, SelectedAddress());
+}
+
+void TMainW::MenuPropertyModuleClick() {
+  if (TransferRunning()) return;
+  windows_->Open(lists::DevicePropertyTarget(*bus_, SelectedAddress()), SelectedAddress());
 }
 
 void TMainW::ToolButtonEditClick() {
@@ -860,15 +517,17 @@ void TMainW::ToolButtonEditClick() {
 
 void TMainW::MIcon1Click() {
   for (ElementListView* v : listViews_) v->SetLargeIcons(true);
-  mIcon1_->setChecked(true);
-  mReport1_->setChecked(false);
+  commands_.Action("MIcon1")->setChecked(true);
+  commands_.Action("MReport1")->setChecked(false);
 }
 
 void TMainW::MReport1Click() {
   for (ElementListView* v : listViews_) v->SetLargeIcons(false);
-  mIcon1_->setChecked(false);
-  mReport1_->setChecked(true);
+  commands_.Action("MIcon1")->setChecked(false);
+  commands_.Action("MReport1")->setChecked(true);
 }
+
+void TMainW::QuitClick() { close(); }
 
 void TMainW::FormResize() {
   // The tab sheet fills the page control and every list fills the tab sheet; the layouts keep

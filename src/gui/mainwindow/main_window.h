@@ -3,6 +3,11 @@
 // the run and binds widgets to the core: the command states, the tree nodes and the list rows
 // are what the core decides. Search, read and write run on worker threads; everything they do
 // to the window, and every question they ask, is carried out on the GUI thread.
+//
+// The window is a shell over its parts: the commands with their menus, tool bar and states are
+// a table (commands.h), the tree's nodes are kept by DeviceTree (device_tree.h), and a property
+// command asks the core which window it opens (lists/properties.h) and hands the target to the
+// window table (property_windows.h), which makes each window once.
 #pragma once
 
 #include <QMainWindow>
@@ -21,17 +26,16 @@
 #include "app/settings.h"
 #include "bus/bus.h"
 #include "lists/lists.h"
+#include "mainwindow/commands.h"
+#include "mainwindow/device_tree.h"
 #include "mainwindow/file_dialogs.h"
+#include "mainwindow/property_windows.h"
 
-class QAction;
-class QMenu;
 class QProgressBar;
 class QSplitter;
 class QStackedWidget;
 class QTabWidget;
-class QToolBar;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace vestrel::gui {
 
@@ -92,8 +96,10 @@ class TMainW : public QMainWindow {
   void ToolButtonDelModuleClick();
   void SystemParametrClick();     // the settings dialog
   void AboutClick();              // the about box
-  void PropertyClick(ElementListView* list);
+  void PropertyClick(ElementListView* list);  // the element property of a list's selected row
   void ToolButtonEditClick();
+  void MenuPropertyModuleClick();  // the property window of the selected device
+  void QuitClick();
   void MIcon1Click();
   void MReport1Click();
   void FormResize();
@@ -111,29 +117,16 @@ class TMainW : public QMainWindow {
   class WindowPrompt;
   friend class WindowEvents;
 
-  void BuildActions();
-  void BuildMenus();
-  void BuildToolBar();
   void BuildViews();
   ElementListView* AddListView(const QString& name, const QStringList& columns);
-  QAction* MakeAction(const char* name, const char* text, const char* hint,
-                      const QKeySequence& shortcut = {});
 
-  // The selected tree node and the bus address it stands for (0 without selection).
-  QTreeWidgetItem* SelectedNode() const;
+  // The bus address of the selected tree node (0 without selection).
   uint8_t SelectedAddress() const;
-  static uint8_t NodeAddress(const QTreeWidgetItem* node);
 
-  // The tree as the bus operations change it (GUI thread).
-  void AddDeviceNode(const ModuleEntry& entry);
+  // What the bus operations do to the tree and the lists together (GUI thread).
   void ClearTree();
-  void MoveDeviceNode(uint8_t oldAddress, uint8_t newAddress, const std::string& caption);
-  void RemoveDeviceNode(uint8_t address);
   void ClearDeviceChildren(uint8_t address);
   void AddGroupNodes(const ModuleEntry& entry);
-
-  // What the core's list rule needs to know about a tree node.
-  static lists::ListSelection SelectionOf(const QTreeWidgetItem* node);
 
   // Starts a worker, and what the window does when one ends.
   void StartRead(uint8_t address);
@@ -147,7 +140,8 @@ class TMainW : public QMainWindow {
   std::string settingsPath_;
   bool scrambleFrames_ = false;
 
-  QTreeWidget* treeView1_ = nullptr;
+  CommandSet commands_;
+  std::unique_ptr<DeviceTree> tree_;
   QSplitter* splitter_ = nullptr;
   QTabWidget* pageControl1_ = nullptr;
   QWidget* tabSheetProperty_ = nullptr;
@@ -156,21 +150,6 @@ class TMainW : public QMainWindow {
   ElementListView* listView1_ = nullptr;
   ElementListView* visibleList_ = nullptr;
   QProgressBar* progressBar1_ = nullptr;
-  QToolBar* toolBar_ = nullptr;
-  QMenu* fileMenu_ = nullptr;
-  QMenu* popupMenuTree_ = nullptr;
-  QMenu* popupMenuSheet_ = nullptr;
-
-  // The tool buttons in the order of the command-state record.
-  std::array<QAction*, UprElementFlags::Count> buttons_{};
-  // Menu items: those that follow a button and those that follow the flag itself.
-  QAction *menuAddModule_ = nullptr, *menuDelModule_ = nullptr, *menuSearch_ = nullptr,
-          *menuStopSearch_ = nullptr, *new_ = nullptr, *menuNewConfig_ = nullptr,
-          *openFile_ = nullptr, *menuOpenConfig_ = nullptr, *saveFile_ = nullptr,
-          *menuSaveConfig_ = nullptr, *menuReadModule_ = nullptr, *menuPropertyModule_ = nullptr,
-          *menuWriteModule_ = nullptr, *systemParametr_ = nullptr, *add_ = nullptr,
-          *property_ = nullptr, *del_ = nullptr, *about_ = nullptr, *quitMainW_ = nullptr,
-          *mIcon1_ = nullptr, *mReport1_ = nullptr;
 
   QtPrompt* prompt_ = nullptr;  // a child object of the window
   std::unique_ptr<WindowPrompt> busPrompt_;
@@ -182,7 +161,8 @@ class TMainW : public QMainWindow {
   AbortablePort* port_ = nullptr;  // owned by portOwner_
   std::unique_ptr<SerialPort> portOwner_;
   std::unique_ptr<Bus> bus_;
-  std::array<QTreeWidgetItem*, kAddresses> deviceNodes_{};
+  // The property windows, made on first use; they work on the bus and go before it.
+  std::unique_ptr<PropertyWindows> windows_;
 
   std::unique_ptr<ThreadCom> threadCom_;
   std::unique_ptr<ThreadLoad> threadLoad_;
@@ -192,7 +172,6 @@ class TMainW : public QMainWindow {
   // Set while the GUI thread carries out work for a waiting worker.
   int workerCall_ = 0;
   std::atomic<bool> closing_{false};
-  bool treeFitPending_ = false;
   FileDialogProvider fileDialogs_;
 };
 

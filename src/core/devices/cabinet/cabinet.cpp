@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "devices/device_types.h"
+
 namespace vestrel::cabinet {
 namespace {
 
@@ -46,18 +48,18 @@ const std::vector<uint8_t>& ValveDefault() {
 
 std::size_t ImageSize(unsigned type) {
   switch (type) {
-    case 20: return fan::kImageSize;
-    case 21: return pump::kImageSize;
-    case 22: return valve::kImageSize;
+    case kTypeRFan: return fan::kImageSize;
+    case kTypeRPump: return pump::kImageSize;
+    case kTypeRValve: return valve::kImageSize;
     default: return 0;
   }
 }
 
 std::span<const uint8_t> DefaultImage(unsigned type) {
   switch (type) {
-    case 20: return FanDefault();
-    case 21: return PumpDefault();
-    case 22: return ValveDefault();
+    case kTypeRFan: return FanDefault();
+    case kTypeRPump: return PumpDefault();
+    case kTypeRValve: return ValveDefault();
     default: return {};
   }
 }
@@ -95,9 +97,9 @@ const std::array<const char*, valve::kElements> ValveShsName = {
 
 std::span<const char* const> ShsNames(unsigned type) {
   switch (type) {
-    case 20: return FanShsName;
-    case 21: return PumpShsName;
-    case 22: return ValveShsName;
+    case kTypeRFan: return FanShsName;
+    case kTypeRPump: return PumpShsName;
+    case kTypeRValve: return ValveShsName;
     default: return {};
   }
 }

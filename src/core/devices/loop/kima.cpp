@@ -43,10 +43,4 @@ int LinesInUse(uint8_t lineMode) {
   }
 }
 
-const char* const StateShsName[kStatePoints] = {"Контроль линии", "Питание выхода",
-                                                "Состояние выхода", "Питание прибора"};
-
-const char* const LineModeNames[3] = {"1/2/3/4 Независимые", "1/3 Независ., 2-4 Кольцо",
-                                      "1-3 Кольцо, 2-4 Кольцо"};
-
 }  // namespace vestrel::kima

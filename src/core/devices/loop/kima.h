@@ -89,7 +89,9 @@ inline constexpr std::array<CodeRow, 17> RelayProgramTableKIMA = [] {
   return t;
 }();
 
-extern const char* const StateShsName[kStatePoints];
-extern const char* const LineModeNames[3];
+inline constexpr const char* StateShsName[kStatePoints] = {"Контроль линии", "Питание выхода",
+                                                           "Состояние выхода", "Питание прибора"};
+inline constexpr const char* LineModeNames[3] = {"1/2/3/4 Независимые", "1/3 Независ., 2-4 Кольцо",
+                                                 "1-3 Кольцо, 2-4 Кольцо"};
 
 }  // namespace vestrel::kima

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "devices/family.h"
 #include "link/checksum.h"
 
 namespace vestrel {
@@ -158,21 +159,8 @@ const std::array<uint8_t, kGira200Size>& Gira200Default() {
 }
 
 std::vector<uint8_t> GiraDeviceMemory(unsigned type, unsigned version, uint8_t address) {
-  if (type == 2 && version >= 100 && version <= 103) {
-    const auto& d = Gira100Default();
-    return {d.begin(), d.begin() + kGira100DeviceSize};
-  }
-  if (type == 2 && version == 104) {
-    std::vector<uint8_t> m(Gira104Default().begin(), Gira104Default().end());
-    StampGiraArea(m.data(), m.size(), address);
-    return m;
-  }
-  if (type == 5 && version == 200) {
-    std::vector<uint8_t> m(Gira200Default().begin(), Gira200Default().end());
-    StampGiraArea(m.data(), m.size(), address);
-    return m;
-  }
-  return {};
+  if (!IsPanelType(type)) return {};
+  return FactoryMemory(type, version, address);
 }
 
 void NewGira100(uint8_t* image) {
@@ -344,11 +332,11 @@ const FirstGenerationColours* Gira1TypeColours(unsigned t) {
 bool GiraIdentityMatches(const ModuleEntry& entry, const uint8_t* reply) {
   switch (entry.Version) {
     case 100:
-      return reply[3] == 2 && reply[4] == 100 + entry.PanelCount;
+      return reply[3] == kTypeGira && reply[4] == 100 + entry.PanelCount;
     case 104:
-      return reply[3] == 2 && reply[4] == 104;
+      return reply[3] == kTypeGira && reply[4] == 104;
     case 200:
-      return reply[3] == 5 && reply[4] == 200;
+      return reply[3] == kTypeSira && reply[4] == 200;
     default:
       return false;
   }

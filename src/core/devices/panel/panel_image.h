@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bus/bus.h"
+#include "devices/code_table.h"
 
 namespace vestrel {
 
@@ -153,11 +154,7 @@ bool LoadGiraArea(uint8_t* image, unsigned version, const uint8_t* bytes, std::s
 // ---- Code tables and names ----------------------------------------------------------------
 
 // One row of a code table: the combo box text (a catalogue key), the stored code, the list icon.
-struct PanelCodeRow {
-  const char* text;
-  uint8_t code;
-  uint8_t icon;
-};
+using PanelCodeRow = CodeRow;
 
 // The twelve indication types of the first-generation panel (both versions).
 extern const std::array<PanelCodeRow, 12> IndicationTypeTable;

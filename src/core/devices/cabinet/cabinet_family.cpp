@@ -1,0 +1,165 @@
+// The three cabinet families: each one type and one firmware whose plain image is the whole
+// buffer, without checksum.
+#include <algorithm>
+#include <array>
+
+#include "bus/routines.h"
+#include "devices/cabinet/cabinet.h"
+#include "devices/family.h"
+#include "devices/fields.h"
+
+namespace vestrel {
+namespace {
+
+using namespace cabinet;
+
+constexpr uint8_t kVersions[] = {100};
+
+template <unsigned kType>
+void Fill(uint8_t* image, uint8_t) {
+  const auto defaults = DefaultImage(kType);
+  std::copy(defaults.begin(), defaults.end(), image);
+}
+
+// The inputs 1 to 20 of a pump or valve cabinet, with their flags and filter times, and the
+// logic states after them, with their flags.
+constexpr std::array<Field, 5> InputFields(std::span<const char* const> names, std::size_t flags,
+                                           std::size_t filter, int filterUnit) {
+  return {Counter("input", "Вход", 1),
+          NameOf("name", "Наименование", names),
+          FlagAt("event", "Флаг формирование события:", flags, 1, kFlagEvent),
+          FlagAt("inversion", "Флаг инверсии:", flags, 1, kFlagInversion),
+          ByteAt("filter_ms", "Время фильтрации (мсек):", filter, 1).Scaled(filterUnit)};
+}
+constexpr std::array<Field, 4> StateFields(std::span<const char* const> names, int inputs,
+                                           std::size_t flags) {
+  return {Counter("state", "Состояние", inputs + 1),
+          NameOf("name", "Наименование", names).From(inputs),
+          FlagAt("event", "Флаг формирование события:", flags, 1, kFlagEvent),
+          FlagAt("inversion", "Флаг инверсии:", flags, 1, kFlagInversion)};
+}
+constexpr Field UartField(std::size_t at) {
+  return ByteAt("uart_mode", "Режим работы UART:", at).Values(kUartModeTable);
+}
+
+constexpr Field kFanTimers[] = {
+    ByteAt("manual_run_time", "01 - Время работы в ручном режиме (с):", fan::kManualRunTime),
+    ByteAt("damper_open_time", "02 - Время открытия шибера (с):", fan::kDamperOpenTime).Range(0, 254),
+    ByteAt("delay_on", "03 - Время задержки перед включением (с):", fan::kDelayOn),
+};
+constexpr Field kFanModule[] = {UartField(fan::kUart)};
+constexpr FieldGroup kFanGroups[] = {
+    {.key = "timers", .single = true, .fields = kFanTimers},
+    {.key = "module", .single = true, .fields = kFanModule},
+};
+constexpr FieldTable kFanFields{kFanGroups};
+
+constexpr auto kPumpInputs = InputFields(PumpShsName, pump::InputFlags(0), pump::InputFilter(0), pump::kFilterUnitMs);
+constexpr auto kPumpStates = StateFields(PumpShsName, pump::kInputs, pump::LogicFlags(0));
+constexpr Field kPumpTimers[] = {
+    ByteAt("manual_run_time_1", "01 - Время работы H1 в ручном режиме (с):", pump::kManualRunTime1),
+    ByteAt("manual_run_time_2", "02 - Время работы H2 в ручном режиме (с):", pump::kManualRunTime2),
+    ByteAt("switch_over_time", "03 - Время переключения на резервный (с):", pump::kSwitchOverTime),
+    ByteAt("delay_on", "04 - Время задержки перед включением (с):", pump::kDelayOn),
+};
+constexpr Field kPumpModule[] = {UartField(pump::kUart)};
+constexpr FieldGroup kPumpGroups[] = {
+    {.key = "inputs", .count = pump::kInputs, .fields = kPumpInputs},
+    {.key = "states", .count = pump::kElements - pump::kInputs, .fields = kPumpStates},
+    {.key = "timers", .single = true, .fields = kPumpTimers},
+    {.key = "module", .single = true, .fields = kPumpModule},
+};
+constexpr FieldTable kPumpFields{kPumpGroups};
+
+constexpr auto kValveInputs =
+    InputFields(ValveShsName, valve::InputFlags(0), valve::InputFilter(0), valve::kFilterUnitMs);
+constexpr auto kValveStates = StateFields(ValveShsName, valve::kInputs, valve::LogicFlags(0));
+constexpr Field kValveTimers[] = {
+    ByteAt("open_time", "01 - Время открытия задвижки (с):", valve::kOpenTime),
+    ByteAt("close_time", "02 - Время закрытия задвижки (с):", valve::kCloseTime),
+    ByteAt("delay_before_open", "03 - Время задержки перед открытием (с):", valve::kDelayBeforeOpen),
+    ByteAt("delay_before_close", "04 - Время задержки перед закрытием (с):", valve::kDelayBeforeClose),
+    ByteAt("open_contactor_filter_ms", "05 - Фильтрация контактора открытия (мс):", valve::kOpenContactorFilter)
+        .Scaled(valve::kFilterUnitMs),
+    ByteAt("close_contactor_filter_ms", "06 - Фильтрация контактора закрытия (мс):", valve::kCloseContactorFilter)
+        .Scaled(valve::kFilterUnitMs),
+};
+constexpr Field kValveModule[] = {UartField(valve::kUart)};
+constexpr FieldGroup kValveGroups[] = {
+    {.key = "inputs", .count = valve::kInputs, .fields = kValveInputs},
+    {.key = "states", .count = valve::kElements - valve::kInputs, .fields = kValveStates},
+    {.key = "timers", .single = true, .fields = kValveTimers},
+    {.key = "module", .single = true, .fields = kValveModule},
+};
+constexpr FieldTable kValveFields{kValveGroups};
+
+template <unsigned kType, std::size_t kSize, const FieldTable* kFields>
+constexpr Layout kLayout[] = {
+    {.versions = kVersions, .offset = 0, .size = kSize, .deviceSize = kSize, .fill = Fill<kType>, .fields = kFields},
+};
+
+constexpr GroupNodeSpec kFanNodes[] = {
+    {kGroupTimers, 68, "Таймера"},
+};
+constexpr GroupNodeSpec kNodes[] = {
+    {kGroupInputs, 44, "Входы"},
+    {kGroupStates, 44, "Состояния"},
+    {kGroupTimers, 68, "Таймера"},
+};
+
+constexpr TypeDescriptor kFan[] = {{
+    .type = kTypeRFan,
+    .name = "Ралеф-ТАРВВ",
+    .description = "ventilation cabinet",
+    .loops = 40,
+    .relays = 3,
+    .treeIcon = 45,
+    .listIcon = 27,
+    .slots = {{100, ReadRFan, WriteRFan}},
+    .groups = kFanNodes,
+}};
+constexpr TypeDescriptor kPump[] = {{
+    .type = kTypeRPump,
+    .name = "Ралеф-ТАРВН",
+    .description = "pump cabinet",
+    .loops = 60,
+    .relays = 3,
+    .treeIcon = 46,
+    .listIcon = 34,
+    .slots = {{100, ReadRPump, WriteRPump}},
+    .groups = kNodes,
+}};
+constexpr TypeDescriptor kValve[] = {{
+    .type = kTypeRValve,
+    .name = "Ралеф-ТАРВЗ",
+    .description = "valve cabinet",
+    .loops = 40,
+    .relays = 3,
+    .treeIcon = 47,
+    .listIcon = 31,
+    .slots = {{100, ReadRValve, WriteRValve}},
+    .groups = kNodes,
+}};
+
+}  // namespace
+
+extern const FamilyDescriptor kFanFamily{
+    .family = Family::RFan,
+    .imageSize = fan::kImageSize,
+    .types = kFan,
+    .layouts = kLayout<kTypeRFan, fan::kImageSize, &kFanFields>,
+};
+extern const FamilyDescriptor kPumpFamily{
+    .family = Family::RPump,
+    .imageSize = pump::kImageSize,
+    .types = kPump,
+    .layouts = kLayout<kTypeRPump, pump::kImageSize, &kPumpFields>,
+};
+extern const FamilyDescriptor kValveFamily{
+    .family = Family::RValve,
+    .imageSize = valve::kImageSize,
+    .types = kValve,
+    .layouts = kLayout<kTypeRValve, valve::kImageSize, &kValveFields>,
+};
+
+}  // namespace vestrel

@@ -1,0 +1,95 @@
+#include "devices/family.h"
+
+namespace vestrel {
+
+extern const FamilyDescriptor kCentralFamily;
+extern const FamilyDescriptor kVelaFamily;
+extern const FamilyDescriptor kPanelFamily;
+extern const FamilyDescriptor kDenaFamily;
+extern const FamilyDescriptor kKimaFamily;
+extern const FamilyDescriptor kFanFamily;
+extern const FamilyDescriptor kPumpFamily;
+extern const FamilyDescriptor kValveFamily;
+
+namespace {
+
+const FamilyDescriptor* const kFamilies[] = {
+    &kCentralFamily, &kVelaFamily, &kPanelFamily, &kDenaFamily,
+    &kKimaFamily,    &kFanFamily,  &kPumpFamily,  &kValveFamily,
+};
+
+// The layout of the type's own version slots that takes `version`, or null.
+const Layout* SlotLayout(const TypeDescriptor& t, unsigned version) {
+  const Layout* l = FileLayout(t.type, version);
+  if (!l) return nullptr;
+  for (const VersionSlotEntry& s : t.slots)
+    if (s.Version != 0 && l->Carries(s.Version)) return l;
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const FamilyDescriptor* const> Families() { return kFamilies; }
+
+const FamilyDescriptor* FamilyOfTypeCode(unsigned type) {
+  for (const FamilyDescriptor* f : kFamilies)
+    for (const TypeDescriptor& t : f->types)
+      if (t.type == type) return f;
+  return nullptr;
+}
+
+const TypeDescriptor* TypeDescription(unsigned type) {
+  if (const FamilyDescriptor* f = FamilyOfTypeCode(type))
+    for (const TypeDescriptor& t : f->types)
+      if (t.type == type) return &t;
+  return nullptr;
+}
+
+const FamilyDescriptor* FamilyDescription(Family family) {
+  if (family == Family::None) return nullptr;
+  for (const FamilyDescriptor* f : kFamilies)
+    if (f->family == family) return f;
+  return nullptr;
+}
+
+const Layout* FileLayout(unsigned type, unsigned version) {
+  const FamilyDescriptor* f = FamilyOfTypeCode(type);
+  if (!f) return nullptr;
+  for (const Layout& l : f->layouts)
+    if (l.Carries(version)) return &l;
+  return nullptr;
+}
+
+const Layout* DeviceLayout(unsigned type, unsigned version) {
+  const TypeDescriptor* t = TypeDescription(type);
+  return t ? SlotLayout(*t, version) : nullptr;
+}
+
+bool FileVersionKnown(unsigned type, unsigned version) {
+  if (type == kTypeCentral) return version == 100 || FindVersionSlot(type, version) >= 0;
+  return DeviceLayout(type, version) != nullptr;
+}
+
+bool IsPanelType(unsigned type) {
+  const TypeDescriptor* t = TypeDescription(type);
+  return t && t->maxPanels >= 0;
+}
+
+unsigned ConvertedType(unsigned type, unsigned toVersion) {
+  const TypeDescriptor* t = TypeDescription(type);
+  if (t && t->successor >= 0 && FindVersionSlot(static_cast<unsigned>(t->successor), toVersion) >= 0)
+    return static_cast<unsigned>(t->successor);
+  return type;
+}
+
+std::vector<uint8_t> FactoryMemory(unsigned type, unsigned version, uint8_t address) {
+  const Layout* l = DeviceLayout(type, version);
+  const FamilyDescriptor* f = FamilyOfTypeCode(type);
+  if (!l || !f || !l->fill) return {};
+  std::vector<uint8_t> image(f->imageSize, 0);
+  l->fill(image.data(), address);
+  const auto from = image.begin() + static_cast<std::ptrdiff_t>(l->offset);
+  return {from, from + static_cast<std::ptrdiff_t>(l->deviceSize)};
+}
+
+}  // namespace vestrel

@@ -1,0 +1,139 @@
+// One description per device family. A family is the set of device types that share an image
+// buffer (the two panel generations share one; every other family has a single type). Its
+// descriptor says everything the rest of the program needs to know about it: the catalogue rows
+// of its types with their version slots and routines, the size of its image, the firmware
+// layouts inside that image with their file form, defaults, conversions and field tables, and
+// the group nodes the tree gives a device of each type.
+//
+// The descriptors live beside the family's code (devices/<folder>/<family>_family.cpp, the
+// central unit's in central/); families.cpp lists them. The catalogue, the file routines, the
+// tree nodes and the simulator read them through the look-ups below.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "bus/bus.h"
+#include "bus/nodes.h"
+#include "devices/device_types.h"
+
+namespace vestrel {
+
+struct FieldTable;  // devices/fields.h
+
+// One firmware layout: a span of the family's image buffer and the form a file gives it.
+struct Layout {
+  // The version bytes of files that carry this layout; the first is the firmware version a
+  // record of it holds (a first-generation panel's 1.00 files name their panels: 100 to 103).
+  std::span<const uint8_t> versions = {};
+  std::size_t offset = 0;  // the area in the image buffer
+  std::size_t size = 0;
+  std::size_t deviceSize = 0;  // bytes the device itself holds, from the start of the area
+  // A block begins with its own type, version and a third byte and ends with a CRC-16/MODBUS;
+  // a device file is the block itself. A plain area follows a two-byte header in files.
+  bool block = false;
+  // Panels: a block's third byte carries the panel count in files; a plain area's file names
+  // the panel count in its version byte (100 + count).
+  bool panelByte = false;
+  bool panelsInVersion = false;
+  // The version's default area; a block gets the address in its third byte and its check value.
+  void (*fill)(uint8_t* image, uint8_t address) = nullptr;
+  // Converts the area a file of firmware `fromVersion` put into the buffer into this layout's
+  // area; null when the layout converts from nothing.
+  void (*convert)(uint8_t* image, uint8_t address, unsigned fromVersion) = nullptr;
+  // The fields of the area, offsets counted from the area's start.
+  const FieldTable* fields = nullptr;
+
+  bool Carries(unsigned version) const {
+    for (uint8_t v : versions)
+      if (v == version) return true;
+    return false;
+  }
+};
+
+// Layout routines of a version whose defaults and conversion need no bus address.
+template <void (*kFill)(uint8_t* image)>
+void FillWithoutAddress(uint8_t* image, uint8_t) {
+  kFill(image);
+}
+template <void (*kConvert)(uint8_t* image, unsigned fromVersion)>
+void ConvertWithoutAddress(uint8_t* image, uint8_t, unsigned fromVersion) {
+  kConvert(image, fromVersion);
+}
+
+// The group nodes of a device type, in the order they are created.
+struct GroupNodeSpec {
+  int code = 0;
+  int icon = 0;
+  const char* caption = "";  // a catalogue key
+  uint8_t onlyVersion = 0;   // 0: every version; else only a device of this firmware
+};
+
+// How many indicators a panel with `panelCount` extension panels shows in its caption.
+struct PanelIndicatorRule {
+  int first = 0;  // the panels without extension
+  int each = 0;   // each extension panel
+};
+
+// One device type: a row of the catalogue and the rules that depend on the type, not the layout.
+struct TypeDescriptor {
+  uint8_t type = 0;
+  const char* name = "";         // catalogue name, Windows-1251-able, at most 16 bytes there
+  const char* description = "";  // what it is, in English (the simulator's listing)
+  uint8_t loops = 0;
+  uint8_t relays = 0;
+  uint32_t indicators = 0;
+  uint8_t treeIcon = 0;
+  uint8_t listIcon = 0;
+  VersionSlotEntry slots[2] = {};
+  // Panels: the most extension panels a record may name (-1: not a panel) and the caption's
+  // indicator count; a panel's tree gets a node per panel before its other group nodes.
+  int maxPanels = -1;
+  PanelIndicatorRule panelIndicators = {};
+  std::span<const GroupNodeSpec> groups = {};
+  // The type whose versions a file of this type may also be converted to; -1: none.
+  int successor = -1;
+};
+
+struct FamilyDescriptor {
+  Family family = Family::None;  // its image store; None: the central unit's own buffers
+  std::size_t imageSize = 0;
+  std::span<const TypeDescriptor> types = {};
+  std::span<const Layout> layouts = {};
+  // The memory cell that image byte 0 is in the byte read and write commands.
+  unsigned byteCommandBase = 1;
+};
+
+// Every family, the central unit first.
+std::span<const FamilyDescriptor* const> Families();
+
+// The family and the type descriptor of a type code; null for a code no family has.
+const FamilyDescriptor* FamilyOfTypeCode(unsigned type);
+const TypeDescriptor* TypeDescription(unsigned type);
+// The family descriptor of an image family; null for Family::None and Count.
+const FamilyDescriptor* FamilyDescription(Family f);
+
+// The layout that a file of `type` with version byte `version` carries: the layout of the
+// type's family that takes this version byte (the central unit's 2.00 layout is its whole
+// image; its 1.00 file form has none). Null for unknown versions.
+const Layout* FileLayout(unsigned type, unsigned version);
+// The layout of a device of `type` reporting firmware `version`: a file layout that one of the
+// type's own version slots uses (a second-generation panel has no 1.00 layout of its own).
+const Layout* DeviceLayout(unsigned type, unsigned version);
+// The version bytes a file of `type` may carry: the versions of its slots' layouts (the
+// central unit's 1.00 and 2.00).
+bool FileVersionKnown(unsigned type, unsigned version);
+// Whether the type is a panel (a record of it names extension panels).
+bool IsPanelType(unsigned type);
+// The device type a file of `type` is converted into at `toVersion`: its successor when that
+// has a slot of this version (a first-generation panel file becomes a second-generation one).
+unsigned ConvertedType(unsigned type, unsigned toVersion);
+
+// The memory a device of this type and firmware holds from the factory: its layout's area
+// after the version's defaults, as far as the device holds it, with `address` in a block's
+// third byte. Empty for a type and version without a layout.
+std::vector<uint8_t> FactoryMemory(unsigned type, unsigned version, uint8_t address);
+
+}  // namespace vestrel
