@@ -118,6 +118,12 @@ void ElementListView::ClearAll() {
 
 QTreeWidgetItem* ElementListView::AddRow(const lists::ListRow& row) {
   auto* item = new QTreeWidgetItem;
+  UpdateRow(item, row);
+  addTopLevelItem(item);
+  return item;
+}
+
+void ElementListView::UpdateRow(QTreeWidgetItem* item, const lists::ListRow& row) {
   item->setText(0, QString::fromStdString(row.caption));
   const int columns = columnCount();
   for (std::size_t i = 0; i < row.subItems.size() && static_cast<int>(i) + 1 < columns; ++i) {
@@ -129,8 +135,6 @@ QTreeWidgetItem* ElementListView::AddRow(const lists::ListRow& row) {
   item->setData(0, kStateRole, row.state);
   item->setData(0, kDataRole, row.data);
   item->setData(0, kIconRole, row.icon);
-  addTopLevelItem(item);
-  return item;
 }
 
 void ElementListView::Show(const lists::ListContent& content) {

@@ -36,6 +36,7 @@
 #include "files/new_config.h"
 #include "files/system_file.h"
 #include "mainwindow/bus_threads.h"
+#include "devices/device_windows.h"
 #include "mainwindow/element_list_view.h"
 #include "mainwindow/tool_icons.h"
 
@@ -280,6 +281,7 @@ void TMainW::BuildActions() {
   on(menuWriteModule_, &TMainW::MenuWriteModuleClick);
   on(buttons_[U::EditElement], &TMainW::ToolButtonEditClick);
   on(property_, &TMainW::ToolButtonEditClick);
+  on(menuPropertyModule_, &TMainW::MenuPropertyModuleClick);
   on(buttons_[U::SysParametr], &TMainW::SystemParametrClick);
   on(systemParametr_, &TMainW::SystemParametrClick);
   on(about_, &TMainW::AboutClick);
@@ -363,6 +365,7 @@ ElementListView* TMainW::AddListView(const QString& name, const QStringList& col
     popupMenuSheet_->popup(view->viewport()->mapToGlobal(p));
   });
   connect(view, &ElementListView::rowDoubleClicked, this, [this, view] { PropertyClick(view); });
+  ConnectDeviceWindows(view);
   return view;
 }
 
@@ -809,7 +812,8 @@ void TMainW::PropertyClick(ElementListView* list) {
   const int code = row->data(0, kDataRole).toInt();
   switch (code) {
     case 100: case 101: case 107: case 114: case 124:
-      return;  // the element's property page in the device's window
+      deviceWindows().FillPropertyItem(SelectionOf(node), list);
+      return;
     default:
       break;
   }
@@ -848,6 +852,26 @@ void TMainW::ToolButtonEditClick() {
     if (ElementListView* v = ListView(QString::fromLatin1(name)); v == visibleList_) shown = v;
   PropertyClick(shown);
 }
+
+// ---- device property windows ----
+
+DeviceWindows& TMainW::deviceWindows() {
+  // Nothing is stored into an image while a transfer runs.
+  if (!deviceWindows_)
+    deviceWindows_ = std::make_unique<DeviceWindows>(*bus_, this, [this] { return TransferRunning(); });
+  return *deviceWindows_;
+}
+
+void TMainW::ConnectDeviceWindows(ElementListView* view) {
+  auto follow = [this, view] {
+    if (QTreeWidgetItem* node = SelectedNode(); node && view->SelectedRow())
+      deviceWindows().FollowSelection(SelectionOf(node), view);
+  };
+  connect(view, &ElementListView::rowClicked, this, follow);
+  connect(view, &ElementListView::keyReleased, this, follow);
+}
+
+void TMainW::MenuPropertyModuleClick() { deviceWindows().OpenModule(SelectionOf(SelectedNode())); }
 
 void TMainW::MIcon1Click() {
   for (ElementListView* v : listViews_) v->SetLargeIcons(true);

@@ -35,6 +35,7 @@ class QTreeWidgetItem;
 
 namespace vestrel::gui {
 
+class DeviceWindows;
 class ElementListView;
 class TAboutBox;
 class TTuneSystem;
@@ -92,6 +93,9 @@ class TMainW : public QMainWindow {
   void AboutClick();              // the about box
   void PropertyClick(ElementListView* list);
   void ToolButtonEditClick();
+  void MenuPropertyModuleClick();
+  // The device property windows (gui/devices/).
+  DeviceWindows& deviceWindows();
   void MIcon1Click();
   void MReport1Click();
   void FormResize();
@@ -191,6 +195,9 @@ class TMainW : public QMainWindow {
   std::atomic<bool> closing_{false};
   bool treeFitPending_ = false;
   FileDialogProvider fileDialogs_;
+  // ---- device property windows (gui/devices/) ----
+  std::unique_ptr<DeviceWindows> deviceWindows_;
+  void ConnectDeviceWindows(ElementListView* view);
 };
 
 }  // namespace vestrel::gui
