@@ -91,10 +91,17 @@ QWidget* PropertyWindow::BuildPage(PageModel& page) {
         lights = new QGroupBox(Tr("Индикация события"), w);
         lights->setObjectName(QStringLiteral("SetBitInd"));
         lightGrid = new QGridLayout(lights);
+        // The column heads: red, yellow and green light, flashing, beep.
+        struct Head {
+          const char* text;
+          const char* colour;
+        };
         int column = 1;
-        for (const char* light : {"R", "Y", "G", "F", "B"}) {
-          auto* head = new QLabel(QString::fromLatin1(light), lights);
+        for (const Head& h : {Head{"\u25CF", "#d00000"}, Head{"\u25CF", "#e0b000"}, Head{"\u25CF", "#00a000"},
+                              Head{"\u2600", "#606060"}, Head{"\u266A", "#606060"}}) {
+          auto* head = new QLabel(QString::fromUtf8(h.text), lights);
           head->setAlignment(Qt::AlignCenter);
+          head->setStyleSheet(QStringLiteral("color: %1; font-size: 14pt;").arg(QLatin1String(h.colour)));
           lightGrid->addWidget(head, 0, column++);
         }
         grid->addWidget(lights, row++, 0, 1, 3);
@@ -150,7 +157,8 @@ void PropertyWindow::AddControl(PageModel& page, Control& c, QWidget* parent, QG
       // The text stands left of the box.
       ws.check->setLayoutDirection(Qt::RightToLeft);
       if (c.spec->hint) ws.check->setToolTip(Tr(c.spec->hint));
-      grid->addWidget(ws.check, row, 0, 1, 3, Qt::AlignLeft);
+      // Right-to-left would mirror a plain AlignLeft: the box row starts at the left edge.
+      grid->addWidget(ws.check, row, 0, 1, 3, Qt::AlignLeft | Qt::AlignAbsolute);
       connect(ws.check, &QCheckBox::clicked, this, [this, &page, key, box = ws.check] {
         // A person's click never leaves the box grayed.
         box->setTristate(false);
