@@ -155,6 +155,17 @@ TEST_F(PagesTest, TwentyLoopDevicePageStoresOnlyWhenLoaded) {
   e.ConfigLoaded = 0;
   EXPECT_FALSE(w.FillModule(fb.bus, 5));
   EXPECT_FALSE(w.Store(fb.bus, 5, kModulePage).stored);
+
+  // The relay module 1.00 has only the address and the clock; a panel shows its settings when
+  // its image exists.
+  Loaded(6, kTypeDena, 100);
+  DeviceWindowModel dena(*DeviceWindow(kTypeDena, 100), *WindowFields(*DeviceWindow(kTypeDena, 100)));
+  EXPECT_FALSE(dena.FillModule(fb.bus, 6));
+  ModuleEntry& panel = Loaded(8, kTypeGira, 104);
+  panel.ConfigLoaded = 0;
+  DeviceWindowModel gira(*DeviceWindow(kTypeGira, 104), *WindowFields(*DeviceWindow(kTypeGira, 104)));
+  EXPECT_TRUE(gira.FillModule(fb.bus, 8));
+  EXPECT_EQ(gira.Page(kModulePage)->operator[]("TimeSign").Text(), "255");
 }
 
 TEST_F(PagesTest, RelaysWithEqualProgramsAndDifferentTimes) {

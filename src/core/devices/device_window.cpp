@@ -107,9 +107,12 @@ bool DeviceWindowModel::FillElements(Bus& bus, uint8_t address, std::string_view
 
 bool DeviceWindowModel::FillModule(Bus& bus, uint8_t address) {
   const uint8_t* area = Area(bus, address);
-  moduleSettings_ = area && (spec_->settingsWithImage || bus.modules[address & 0x7F].ConfigLoaded);
   PageModel* p = Page(kModulePage);
-  if (p && moduleSettings_) p->FillRecord(area);
+  // A device page with nothing but the address and the clock (the relay module 1.00) has no
+  // settings to show.
+  moduleSettings_ = area && p && !p->controls().empty() &&
+                    (spec_->settingsWithImage || bus.modules[address & 0x7F].ConfigLoaded);
+  if (moduleSettings_) p->FillRecord(area);
   return moduleSettings_;
 }
 

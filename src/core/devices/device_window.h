@@ -65,8 +65,8 @@ class DeviceWindowModel {
   // Fills an element page from the rows of the list (list order).
   bool FillElements(Bus& bus, uint8_t address, std::string_view page, const std::vector<int>& rows,
                     int firstRecord);
-  // Fills the device page: true when its settings are shown (the configuration is loaded, or
-  // for panels an image exists), with the values of the image.
+  // Fills the device page: true when it has settings and shows them (the configuration is
+  // loaded, or for panels an image exists), with the values of the image.
   bool FillModule(Bus& bus, uint8_t address);
   bool moduleSettings() const { return moduleSettings_; }
 
