@@ -193,6 +193,19 @@ class DeviceWindowsTest : public QObject {
     QCOMPARE(int{im[21 + 1]}, 20);
     QCOMPARE(int{im[21 + 4]}, 40);
     QCOMPARE(list->topLevelItem(4)->text(1), QString("9"));
+
+    // Applied while the same list shows another module's relays: the image takes it, the rows
+    // shown stay those of the other module.
+    SelectRows(list, {0});
+    QTest::keyClick(list, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(win->isVisible());
+    NewDevice(w, 8, kTypeDena, 1);
+    Select(w, test::GroupNode(w, 8, "Выходы"));
+    QCOMPARE(w.VisibleListView(), list);
+    QTest::keyClick(Widget<QComboBox>(win, "SostStart"), Qt::Key_Down);  // "9 - Лампа"
+    Click(win, "ButtSet");
+    QCOMPARE(int{im[15 + 0]}, 9);
+    QCOMPARE(list->topLevelItem(0)->text(1), QString("2"));
   }
 
   void secondGenerationIndicatorsAndDevicePage() {

@@ -19,14 +19,15 @@ lists::View ViewOf(const ElementListView* list) {
 
 }  // namespace
 
-DeviceWindows::DeviceWindows(Bus& bus, QWidget* parent, std::function<bool()> busy)
-    : bus_(bus), parent_(parent), busy_(std::move(busy)) {}
+DeviceWindows::DeviceWindows(Bus& bus, QWidget* parent, std::function<bool()> busy,
+                             std::function<lists::ListSelection()> shownSelection)
+    : bus_(bus), parent_(parent), busy_(std::move(busy)), shownSelection_(std::move(shownSelection)) {}
 
 DeviceWindows::~DeviceWindows() = default;
 
 PropertyWindow& DeviceWindows::WindowFor(const WindowSpec& spec) {
   PropertyWindow*& w = windows_[&spec];
-  if (!w) w = new PropertyWindow(bus_, spec, busy_, parent_);
+  if (!w) w = new PropertyWindow(bus_, spec, {busy_, shownSelection_}, parent_);
   return *w;
 }
 

@@ -23,7 +23,9 @@ class PropertyWindow;
 
 class DeviceWindows {
  public:
-  DeviceWindows(Bus& bus, QWidget* parent, std::function<bool()> busy);
+  // `busy`: whether a transfer runs; `shownSelection`: the tree node whose list is shown.
+  DeviceWindows(Bus& bus, QWidget* parent, std::function<bool()> busy,
+                std::function<lists::ListSelection()> shownSelection);
   ~DeviceWindows();
 
   // FillPropertyItem: the property page of the selected rows of `list`, for the device of the
@@ -44,6 +46,7 @@ class DeviceWindows {
   Bus& bus_;
   QWidget* parent_;
   std::function<bool()> busy_;
+  std::function<lists::ListSelection()> shownSelection_;
   std::map<const WindowSpec*, PropertyWindow*> windows_;
 };
 

@@ -38,11 +38,11 @@ bool InGrid(const Control& c) {
 
 }  // namespace
 
-PropertyWindow::PropertyWindow(Bus& bus, const WindowSpec& spec, std::function<bool()> busy, QWidget* parent)
+PropertyWindow::PropertyWindow(Bus& bus, const WindowSpec& spec, Host host, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
       bus_(bus),
       model_(spec, *WindowFields(spec)),
-      busy_(std::move(busy)) {
+      host_(std::move(host)) {
   setObjectName(QString::fromLatin1(spec.name));
   setWindowTitle(QString::fromUtf8(spec.caption));  // the device names are not translated
   setModal(false);
@@ -336,7 +336,7 @@ void PropertyWindow::TakeTexts(PageModel& page) {
 }
 
 bool PropertyWindow::StoreVisible() {
-  if (busy_ && busy_()) return false;
+  if (host_.busy && host_.busy()) return false;
   const std::string page = visiblePage().toStdString();
   PageModel* p = model_.Page(page);
   if (!p) return true;
@@ -349,6 +349,13 @@ bool PropertyWindow::StoreVisible() {
     return false;
   }
   if (!r.stored || !list_ || page == kModulePage) return true;
+  // The list shows another node's rows now; the stored node's rows are drawn from the image
+  // when it is shown again.
+  if (host_.shownSelection) {
+    const lists::ListSelection shown = host_.shownSelection();
+    if (shown.address != selection_.address || shown.group != selection_.group || shown.panel != selection_.panel)
+      return true;
+  }
   // The stored rows show their values again, in the list's column order.
   const lists::ListContent content = lists::ReDrawList(bus_, selection_);
   list_->setUpdatesEnabled(false);
@@ -369,7 +376,7 @@ void PropertyWindow::ButtOkClick() {
 }
 
 void PropertyWindow::ButtChengeAdrClick() {
-  if (busy_ && busy_()) return;
+  if (host_.busy && host_.busy()) return;
   addressModule_->CheckText();
   bool ok = false;
   const int wanted = addressModule_->text().toInt(&ok);
@@ -383,7 +390,7 @@ void PropertyWindow::ButtChengeAdrClick() {
 }
 
 void PropertyWindow::ButtSetTimeClick() {
-  if (busy_ && busy_()) return;
+  if (host_.busy && host_.busy()) return;
   SetClock(bus_, address_, LocalTimeNow());
 }
 

@@ -35,8 +35,13 @@ class UpDown;
 class PropertyWindow : public QDialog {
   Q_OBJECT
  public:
-  // `busy` says whether a transfer runs: nothing is stored meanwhile.
-  PropertyWindow(Bus& bus, const WindowSpec& spec, std::function<bool()> busy, QWidget* parent = nullptr);
+  // What the window asks of the main window: whether a transfer runs (nothing is stored
+  // meanwhile) and the tree node whose list is shown now.
+  struct Host {
+    std::function<bool()> busy;
+    std::function<lists::ListSelection()> shownSelection;
+  };
+  PropertyWindow(Bus& bus, const WindowSpec& spec, Host host, QWidget* parent = nullptr);
 
   const WindowSpec& spec() const { return model_.spec(); }
   DeviceWindowModel& model() { return model_; }
@@ -82,7 +87,7 @@ class PropertyWindow : public QDialog {
 
   Bus& bus_;
   DeviceWindowModel model_;
-  std::function<bool()> busy_;
+  Host host_;
   uint8_t address_ = 0;
   lists::ListSelection selection_;
   QPointer<ElementListView> list_;

@@ -858,7 +858,8 @@ void TMainW::ToolButtonEditClick() {
 DeviceWindows& TMainW::deviceWindows() {
   // Nothing is stored into an image while a transfer runs.
   if (!deviceWindows_)
-    deviceWindows_ = std::make_unique<DeviceWindows>(*bus_, this, [this] { return TransferRunning(); });
+    deviceWindows_ = std::make_unique<DeviceWindows>(
+        *bus_, this, [this] { return TransferRunning(); }, [this] { return SelectionOf(SelectedNode()); });
   return *deviceWindows_;
 }
 
