@@ -160,4 +160,35 @@ std::vector<int> FieldSetBits(const uint8_t* area, const Field& f, int record, i
   return bits;
 }
 
+void SetFieldValue(uint8_t* area, const Field& f, int record, int element, int value) {
+  const std::size_t at = At(f, record, element);
+  const unsigned v = static_cast<unsigned>(value);
+  switch (f.encoding) {
+    case Encoding::Byte: {
+      const unsigned mask = f.mask & 0xFFu;
+      area[at] = static_cast<uint8_t>((area[at] & ~mask) | ((v << std::countr_zero(mask)) & mask));
+      break;
+    }
+    case Encoding::Word: {
+      const unsigned w = (Word(area + at) & ~static_cast<unsigned>(f.mask)) |
+                         ((v << std::countr_zero(f.mask)) & f.mask);
+      area[at] = static_cast<uint8_t>(w);
+      area[at + 1] = static_cast<uint8_t>(w >> 8);
+      break;
+    }
+    case Encoding::SignedWord:
+      area[at] = static_cast<uint8_t>(v);
+      area[at + 1] = static_cast<uint8_t>(v >> 8);
+      break;
+    case Encoding::Nibble: {
+      uint8_t& b = area[f.offset + static_cast<std::size_t>(record) / 2];
+      b = record % 2 == 0 ? static_cast<uint8_t>((b & 0xF0) | (v & 0x0F))
+                          : static_cast<uint8_t>((b & 0x0F) | ((v & 0x0F) << 4));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 }  // namespace vestrel

@@ -174,5 +174,8 @@ std::string FieldRawText(const uint8_t* area, const Field& field, int record);
 std::string FieldText(const uint8_t* area, const Field& field, int record);
 // The set bits of a BitList (mask bit numbers, lowest first, counted from 0) or a Bitmap.
 std::vector<int> FieldSetBits(const uint8_t* area, const Field& field, int record, int element = 0);
+// Sets a numeric field (Byte, Word, SignedWord, Nibble) of a record to `value`, before scale:
+// the value is cut to the field's bits and the other bits of its bytes are kept.
+void SetFieldValue(uint8_t* area, const Field& field, int record, int element, int value);
 
 }  // namespace vestrel

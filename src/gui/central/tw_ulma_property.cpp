@@ -120,6 +120,7 @@ void TW_ULMA_Property::ButtChengeAdrClick() {
       address_ = static_cast<uint8_t>(address);
       break;
     case AddressChange::Refused:
+    case AddressChange::Lost:
       upDownAddressModule_->SetPosition(address_);
       break;
     case AddressChange::Unchanged:

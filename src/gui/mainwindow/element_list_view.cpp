@@ -118,6 +118,12 @@ void ElementListView::ClearAll() {
 
 QTreeWidgetItem* ElementListView::AddRow(const lists::ListRow& row) {
   auto* item = new QTreeWidgetItem;
+  UpdateRow(item, row);
+  addTopLevelItem(item);
+  return item;
+}
+
+void ElementListView::UpdateRow(QTreeWidgetItem* item, const lists::ListRow& row) {
   item->setText(0, QString::fromStdString(row.caption));
   const int columns = columnCount();
   for (std::size_t i = 0; i < row.subItems.size() && static_cast<int>(i) + 1 < columns; ++i) {
@@ -132,8 +138,6 @@ QTreeWidgetItem* ElementListView::AddRow(const lists::ListRow& row) {
   QStringList cells;
   for (const std::string& s : row.subItems) cells << QString::fromStdString(s);
   item->setData(0, kCellsRole, cells);
-  addTopLevelItem(item);
-  return item;
 }
 
 void ElementListView::Show(const lists::ListContent& content) {

@@ -40,6 +40,8 @@ class ElementListView : public QTreeWidget {
   void ClearAll();
   // Adds one row; its cells beyond the columns are dropped.
   QTreeWidgetItem* AddRow(const lists::ListRow& row);
+  // Shows a row's texts, icon and data again in an item of the list.
+  void UpdateRow(QTreeWidgetItem* item, const lists::ListRow& row);
   // Shows a list content of the core: its columns, rows and selection mode.
   void Show(const lists::ListContent& content);
   // A row as the core describes it (caption, icon, data code, state index, sub-items).

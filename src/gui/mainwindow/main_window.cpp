@@ -30,6 +30,7 @@
 #include "files/system_file.h"
 #include "lists/properties.h"
 #include "mainwindow/bus_threads.h"
+#include "devices/device_windows.h"
 #include "mainwindow/element_list_view.h"
 
 namespace vestrel::gui {
@@ -161,6 +162,7 @@ ElementListView* TMainW::AddListView(const QString& name, const QStringList& col
     commands_.listMenu()->popup(view->viewport()->mapToGlobal(p));
   });
   connect(view, &ElementListView::rowDoubleClicked, this, [this, view] { PropertyClick(view); });
+  ConnectDeviceWindows(view);
   return view;
 }
 
@@ -490,8 +492,14 @@ void TMainW::PropertyClick(ElementListView* list) {
   if (!node || !row) return;
   // The central unit's tables have their own windows and element commands.
   if (central_->PropertyClick(node->data(0, kDataRole).toInt(), row)) return;
-  const lists::PropertyTarget target =
-      lists::ElementPropertyTarget(*bus_, DeviceTree::SelectionOf(node), ElementListView::RowOf(row));
+  const lists::ListSelection selection = DeviceTree::SelectionOf(node);
+  const lists::PropertyTarget target = lists::ElementPropertyTarget(*bus_, selection, ElementListView::RowOf(row));
+  // An element row of a device opens its page in the device's window, filled from every
+  // selected row.
+  if (target.page != lists::PropertyPage::None && target.window != lists::PropertyWindow::CentralUnit) {
+    deviceWindows().FillPropertyItem(selection, list);
+    return;
+  }
   // A row of the group summary opens its group.
   if (target.group) {
     if (tree_->SelectGroup(node, *target.group)) ReDrawList();
@@ -502,7 +510,10 @@ void TMainW::PropertyClick(ElementListView* list) {
 
 void TMainW::MenuPropertyModuleClick() {
   if (TransferRunning()) return;
-  windows_->Open(lists::DevicePropertyTarget(*bus_, SelectedAddress()), SelectedAddress());
+  // The central unit's property window is one of its own commands (CentralCommands).
+  const lists::PropertyTarget target = lists::DevicePropertyTarget(*bus_, SelectedAddress());
+  if (target.window == lists::PropertyWindow::CentralUnit) return;
+  deviceWindows().OpenModule(DeviceTree::SelectionOf(tree_->SelectedNode()));
 }
 
 void TMainW::ToolButtonEditClick() {
@@ -514,6 +525,26 @@ void TMainW::ToolButtonEditClick() {
     if (ElementListView* v = ListView(QString::fromLatin1(name)); v == visibleList_) shown = v;
   PropertyClick(shown);
 }
+
+// ---- device property windows ----
+
+DeviceWindows& TMainW::deviceWindows() {
+  // Nothing is stored into an image while a transfer runs.
+  if (!deviceWindows_)
+    deviceWindows_ = std::make_unique<DeviceWindows>(
+        *bus_, this, [this] { return TransferRunning(); }, [this] { return DeviceTree::SelectionOf(tree_->SelectedNode()); });
+  return *deviceWindows_;
+}
+
+void TMainW::ConnectDeviceWindows(ElementListView* view) {
+  auto follow = [this, view] {
+    if (QTreeWidgetItem* node = tree_->SelectedNode(); node && view->SelectedRow())
+      deviceWindows().FollowSelection(DeviceTree::SelectionOf(node), view);
+  };
+  connect(view, &ElementListView::rowClicked, this, follow);
+  connect(view, &ElementListView::keyReleased, this, follow);
+}
+
 
 void TMainW::MIcon1Click() {
   for (ElementListView* v : listViews_) v->SetLargeIcons(true);

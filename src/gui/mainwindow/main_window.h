@@ -40,6 +40,7 @@ class QTreeWidget;
 namespace vestrel::gui {
 
 class CentralCommands;
+class DeviceWindows;
 class ElementListView;
 class TAboutBox;
 class TTuneSystem;
@@ -100,6 +101,8 @@ class TMainW : public QMainWindow {
   void ToolButtonEditClick();
   void MenuPropertyModuleClick();  // the property window of the selected device
   void QuitClick();
+  // The device property windows (gui/devices/).
+  DeviceWindows& deviceWindows();
   void MIcon1Click();
   void MReport1Click();
   void FormResize();
@@ -173,6 +176,9 @@ class TMainW : public QMainWindow {
   int workerCall_ = 0;
   std::atomic<bool> closing_{false};
   FileDialogProvider fileDialogs_;
+  // ---- device property windows (gui/devices/) ----
+  std::unique_ptr<DeviceWindows> deviceWindows_;
+  void ConnectDeviceWindows(ElementListView* view);
 };
 
 }  // namespace vestrel::gui

@@ -1,0 +1,129 @@
+#include "devices/device_window.h"
+
+#include "devices/device_types.h"
+#include "devices/family.h"
+#include "devices/panel/panel_image.h"
+
+namespace vestrel {
+
+extern const WindowSpec kVelaWindow100, kVelaWindow101, kKimaWindow, kDenaWindow100, kDenaWindow101,
+    kFanWindow, kPumpWindow, kValveWindow, kGiraWindow100, kGiraWindow104, kGiraWindow200;
+
+namespace {
+
+const Layout* LayoutOf(const WindowSpec& spec) {
+  const FamilyDescriptor* f = FamilyDescription(spec.family);
+  if (!f) return nullptr;
+  for (const Layout& l : f->layouts)
+    if (l.Carries(spec.version)) return &l;
+  return nullptr;
+}
+
+constexpr const WindowSpec* kWindows[] = {&kVelaWindow100, &kVelaWindow101, &kKimaWindow,
+                                          &kDenaWindow100, &kDenaWindow101, &kFanWindow,
+                                          &kPumpWindow,    &kValveWindow,   &kGiraWindow100,
+                                          &kGiraWindow104, &kGiraWindow200};
+
+}  // namespace
+
+std::span<const WindowSpec* const> DeviceWindows() { return kWindows; }
+
+const WindowSpec* DeviceWindow(unsigned type, unsigned version) {
+  const Family family = FamilyOfType(type);
+  if (family == Family::None) return nullptr;
+  // A first-generation panel of 1.00 names its extension panels in its version, 100 to 103.
+  for (const WindowSpec* w : kWindows)
+    if (w->family == family) {
+      const Layout* l = LayoutOf(*w);
+      if (l && l->Carries(version) && l->versions.front() == w->version) return w;
+    }
+  return nullptr;
+}
+
+const FieldTable* WindowFields(const WindowSpec& spec) {
+  const Layout* l = LayoutOf(spec);
+  return l ? l->fields : nullptr;
+}
+
+std::optional<ElementTarget> ElementPage(const Bus& bus, const lists::ListSelection& selection,
+                                         lists::View view, int rowCode) {
+  using lists::View;
+  if (!selection.hasNode) return std::nullopt;
+  const ModuleEntry& e = bus.modules[selection.address & 0x7F];
+  const WindowSpec* w = DeviceWindow(e.Type, e.Version);
+  if (!w) return std::nullopt;
+  auto target = [&](const char* page, int first = 0) -> std::optional<ElementTarget> {
+    for (const PageSpec* p : w->pages)
+      if (std::string_view(p->name) == page) return ElementTarget{w, page, first};
+    return std::nullopt;
+  };
+  switch (rowCode) {
+    case lists::kRowLoop:
+      return target("Shs");
+    case lists::kRowRelay:
+      return target("Rele");
+    case lists::kRowInput:
+      // The cabinet inputs and the states are told apart by their list.
+      return target(view == View::Input ? "Input" : "Logic");
+    case lists::kRowTimer:
+      return target("Time");
+    case lists::kRowIndicator: {
+      if (selection.group != kGroupPanel || selection.panel < 0) return std::nullopt;
+      // A panel number beyond the panels of the generation has no indicators in the image.
+      const bool second = w->version == 200;
+      if (selection.panel > (second ? kGira2MaxPanels : kGira1MaxPanels)) return std::nullopt;
+      return target("Ind", second ? Gira2PanelBase(selection.panel) : Gira1PanelBase(selection.panel));
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+DeviceWindowModel::DeviceWindowModel(const WindowSpec& spec, const FieldTable& table) : spec_(&spec) {
+  for (const PageSpec* p : spec.pages) pages_.emplace_back(*p, table);
+}
+
+PageModel* DeviceWindowModel::Page(std::string_view name) {
+  for (PageModel& p : pages_)
+    if (name == p.spec().name) return &p;
+  return nullptr;
+}
+
+uint8_t* DeviceWindowModel::Area(Bus& bus, uint8_t address) const {
+  const Layout* l = LayoutOf(*spec_);
+  ImagePair& pair = bus.images.Pair(spec_->family, address & 0x7F);
+  if (!l || !pair.Exists() || pair.current.size() < l->offset + l->size) return nullptr;
+  return pair.current.data() + l->offset;
+}
+
+bool DeviceWindowModel::FillElements(Bus& bus, uint8_t address, std::string_view page,
+                                     const std::vector<int>& rows, int firstRecord) {
+  PageModel* p = Page(page);
+  const uint8_t* area = Area(bus, address);
+  if (!p || !area || rows.empty()) return false;
+  p->Fill(area, rows, firstRecord);
+  return true;
+}
+
+bool DeviceWindowModel::FillModule(Bus& bus, uint8_t address) {
+  const uint8_t* area = Area(bus, address);
+  PageModel* p = Page(kModulePage);
+  // A device page with nothing but the address and the clock (the relay module 1.00) has no
+  // settings to show.
+  moduleSettings_ = area && p && !p->controls().empty() &&
+                    (spec_->settingsWithImage || bus.modules[address & 0x7F].ConfigLoaded);
+  if (moduleSettings_) p->FillRecord(area);
+  return moduleSettings_;
+}
+
+DeviceWindowModel::StoreResult DeviceWindowModel::Store(Bus& bus, uint8_t address, std::string_view page) {
+  PageModel* p = Page(page);
+  uint8_t* area = Area(bus, address);
+  if (!p || !area || p->records().empty()) return {};
+  if (page == kModulePage && !moduleSettings_) return {};
+  if (const char* focus = p->Refusal()) return {false, focus};
+  p->Store(area);
+  return {true, nullptr};
+}
+
+}  // namespace vestrel

@@ -1,0 +1,90 @@
+// The property window of a device as a model: which pages it has, which page an element row
+// opens, and the pages filled from and stored into the device's current image. The Qt windows
+// (gui/devices/) bind widgets to it and hold no rule of their own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bus/bus.h"
+#include "devices/page_model.h"
+#include "lists/lists.h"
+
+namespace vestrel {
+
+struct WindowSpec {
+  const char* name = "";     // "TW_VELAv101"
+  const char* caption = "";  // "Ралеф-ВЕЛА v.101"
+  Family family = Family::None;
+  uint8_t version = 0;       // the firmware layout it edits
+  std::span<const PageSpec* const> pages = {};  // in page order, the device page last
+  // The device page shows its settings when an image exists (panels) rather than only when the
+  // configuration is loaded.
+  bool settingsWithImage = false;
+  // The refusals of the address change are shown translated.
+  bool translateAddressTexts = true;
+};
+
+inline constexpr const char* kModulePage = "Module";
+
+// The window of a device type and firmware version; null where the type has none.
+const WindowSpec* DeviceWindow(unsigned type, unsigned version);
+// Every device window.
+std::span<const WindowSpec* const> DeviceWindows();
+
+// What an element row opens: a page of a window and the record of the list's first row.
+struct ElementTarget {
+  const WindowSpec* window = nullptr;
+  const char* page = "";
+  int firstRecord = 0;
+};
+// The page a row of `view` with data code `rowCode` opens for the device at an address, while
+// the tree node `selection` is selected (an indicator row only under a panel node). None for a
+// row, device, type or version that opens nothing.
+std::optional<ElementTarget> ElementPage(const Bus& bus, const lists::ListSelection& selection,
+                                         lists::View view, int rowCode);
+
+// One open window over a device: its pages as models of the device's current image.
+class DeviceWindowModel {
+ public:
+  DeviceWindowModel(const WindowSpec& spec, const FieldTable& table);
+
+  const WindowSpec& spec() const { return *spec_; }
+  PageModel* Page(std::string_view name);
+  std::vector<PageModel>& pages() { return pages_; }
+
+  // The area of the window's layout in the device's current image at `address`; null when
+  // there is none.
+  uint8_t* Area(Bus& bus, uint8_t address) const;
+
+  // Fills an element page from the rows of the list (list order).
+  bool FillElements(Bus& bus, uint8_t address, std::string_view page, const std::vector<int>& rows,
+                    int firstRecord);
+  // Fills the device page: true when it has settings and shows them (the configuration is
+  // loaded, or for panels an image exists), with the values of the image.
+  bool FillModule(Bus& bus, uint8_t address);
+  bool moduleSettings() const { return moduleSettings_; }
+
+  // Stores a page into the image. A page that refuses names the control to focus; the device
+  // page stores nothing without its settings shown.
+  struct StoreResult {
+    bool stored = false;
+    const char* focus = nullptr;
+  };
+  StoreResult Store(Bus& bus, uint8_t address, std::string_view page);
+
+ private:
+  const WindowSpec* spec_;
+  std::vector<PageModel> pages_;
+  bool moduleSettings_ = false;
+};
+
+// The field table of a window's layout.
+const FieldTable* WindowFields(const WindowSpec& spec);
+
+}  // namespace vestrel

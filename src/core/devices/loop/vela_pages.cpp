@@ -1,0 +1,170 @@
+// The property window of the twenty-loop module: its loop, relay and device pages in both
+// firmware versions, the shaping of the loop page by loop type and the type defaults.
+#include "devices/device_window.h"
+#include "devices/loop/vela.h"
+
+namespace vestrel {
+namespace {
+
+// The delay of relay k by the loop: element `loop` of relay record k.
+constexpr ControlSpec Delay(const char* name, int k, const char* caption) {
+  return {.name = name, .kind = ControlKind::Number, .field = "delays_by_loop", .caption = caption,
+          .tag = 255, .group = "relays", .record = k};
+}
+
+constexpr ControlSpec kLoops101[] = {
+    ComboOf("TipShs", "type"),
+    CheckOf("VerificationShs", "dependence_a"),
+    CheckOf("DepedenceBShs", "dependence_b"),
+    CheckOf("UprRele1", "relays", "04 - Управление Реле №1:", 0),
+    CheckOf("UprRele2", "relays", "05 - Управление Реле №2:", 1),
+    CheckOf("UprRele3", "relays", "06 - Управление Реле №3:", 2),
+    CheckOf("UprRele4", "relays", "07 - Управление Реле №4:", 3),
+    CheckOf("UprRele5", "relays", "08 - Управление Реле №5:", 4),
+    Delay("TimeZadRele1", 0, "09 - Задержка управления Реле №1 (сек):"),
+    Delay("TimeZadRele2", 1, "10 - Задержка управления Реле №2 (сек):"),
+    Delay("TimeZadRele3", 2, "11 - Задержка управления Реле №3 (сек):"),
+    Delay("TimeZadRele4", 3, "12 - Задержка управления Реле №4 (сек):"),
+    Delay("TimeZadRele5", 4, "13 - Задержка управления Реле №5 (сек):"),
+    CheckOf("AutoPer", "auto_reset"),
+    NumberOf("TimePogShs", "time1", 60),
+    NumberOf("TimeCancelledShs", "time2", 20030),
+};
+
+constexpr ControlSpec kLoops100[] = {
+    ComboOf("TipShs", "type"),
+    CheckOf("UprRele1", "relays", "02 - Управление Реле №1:", 0),
+    CheckOf("UprRele2", "relays", "03 - Управление Реле №2:", 1),
+    CheckOf("UprRele3", "relays", "04 - Управление Реле №3:", 2),
+    CheckOf("UprRele4", "relays", "05 - Управление Реле №4:", 3),
+    CheckOf("UprRele5", "relays", "06 - Управление Реле №5:", 4),
+    Delay("TimeZadRele1", 0, "07 - Задержка управления Реле №1 (сек):"),
+    Delay("TimeZadRele2", 1, "08 - Задержка управления Реле №2 (сек):"),
+    Delay("TimeZadRele3", 2, "09 - Задержка управления Реле №3 (сек):"),
+    Delay("TimeZadRele4", 3, "10 - Задержка управления Реле №4 (сек):"),
+    Delay("TimeZadRele5", 4, "11 - Задержка управления Реле №5 (сек):"),
+    CheckOf("AutoPer", "auto_reset", "12 - Автосброс неисправности:"),
+    NumberOf("TimePogShs", "time", 255),
+};
+
+constexpr ControlSpec kRelays[] = {
+    ComboOf("NumProgRele", "program"),
+    NumberOf("TimeUprRele", "control_time", 255),
+};
+
+constexpr ControlSpec kModule101[] = {
+    NumberOf("TimeResetShs", "reset_time", 10),
+    NumberOf("TimeWaitShs", "analysis_delay", 15),
+    ComboOf("UartTune", "uart_mode"),
+    ComboOf("PSTune", "power_mode"),
+};
+constexpr ControlSpec kModule100[] = {
+    NumberOf("TimeResetShs", "reset_time", 10255),
+    ComboOf("UartTune", "uart_mode"),
+};
+
+constexpr const char* kDependenceA = "02 - Зависимость ШС типа \"А\":";
+constexpr const char* kDependenceB = "03 - Зависимость ШС типа \"В\":";
+constexpr const char* kTimeA = "15 - Время зависимости ШС\n       типа \"А\" (сек.):";
+constexpr const char* kCancelA = "16 - Время отмены зависимости ШС\n       типа \"А\" (мин.):";
+constexpr const char* kRecovery = "15 - Время восстановления\n       технологического ШС(сек.):";
+constexpr const char* kViolation = "16 - Время нарушения\n       технологического ШС(сек.):";
+
+void ShowTimes(PageModel& page, bool on) {
+  page["TimePogShs"].visible = on;
+  page["TimeCancelledShs"].visible = on;
+}
+
+// The loop page shaped by the type it shows.
+void ShapeLoops101(PageModel& page, const uint8_t* area) {
+  Control& type = page["TipShs"];
+  Control& a = page["VerificationShs"];
+  Control& b = page["DepedenceBShs"];
+  const int row = type.value.determinate() ? type.value.value() : -1;
+  switch (row) {
+    case 0: {
+      page["TimePogShs"].caption = kTimeA;
+      page["TimeCancelledShs"].caption = kCancelA;
+      page["TimePogShs"].tag = 60;
+      page["TimeCancelledShs"].tag = 20030;
+      // Filled: shown when the dependence is on for every loop; clicked: unless it is off.
+      const bool on = a.value.determinate() ? a.value.value() != 0 : area == nullptr;
+      ShowTimes(page, on);
+      a.caption = kDependenceA;
+      b.caption = kDependenceB;
+      a.visible = b.visible = true;
+      break;
+    }
+    case 1:
+    case 2:
+      ShowTimes(page, false);
+      a.caption = kDependenceA;
+      b.caption = kDependenceB;
+      a.visible = false;
+      b.visible = true;
+      break;
+    case 3:
+    case 4:
+      page["TimePogShs"].caption = kRecovery;
+      page["TimeCancelledShs"].caption = kViolation;
+      page["TimePogShs"].tag = 255;
+      page["TimeCancelledShs"].tag = 255;
+      ShowTimes(page, true);
+      a.caption = "02 - Дискретный вход:";
+      b.caption = "03 - Инверсия входа:";
+      a.visible = row == 4;
+      b.visible = true;
+      break;
+    default:
+      ShowTimes(page, false);
+      a.visible = b.visible = false;
+      break;
+  }
+}
+
+// The defaults of a picked loop type.
+void PickLoop101(PageModel& page, int row) {
+  const bool dependence = row == 0;
+  page["VerificationShs"].value = MultiValue::Of(dependence);
+  page["DepedenceBShs"].value = MultiValue::Of(dependence);
+  page["TimePogShs"].value = MultiValue::Of(row <= 2 ? 50 : 0);
+  page["TimeCancelledShs"].value = MultiValue::Of(row <= 2 ? 5 : 0);
+}
+
+// The two sensor times of the device page may not exceed a minute together.
+const char* RefuseModule101(const PageModel& page) {
+  const Control& reset = page["TimeResetShs"];
+  const Control& wait = page["TimeWaitShs"];
+  if (reset.value.determinate() && wait.value.determinate() && reset.value.value() + wait.value.value() > 60)
+    return "TimeWaitShs";
+  return nullptr;
+}
+
+constexpr PageSpec kLoopPage101{.name = "Shs",
+                                .caption = "Шлейфа",
+                                .group = "loops",
+                                .one = "Шлейф",
+                                .many = "Шлейфов",
+                                .controls = kLoops101,
+                                .shape = ShapeLoops101,
+                                .pick = PickLoop101,
+                                .clickShapes = "VerificationShs"};
+constexpr PageSpec kLoopPage100{
+    .name = "Shs", .caption = "Шлейфа", .group = "loops", .one = "Шлейф", .many = "Шлейфов", .controls = kLoops100};
+constexpr PageSpec kRelayPage{
+    .name = "Rele", .caption = "Реле", .group = "relays", .one = "Реле", .many = "Реле", .controls = kRelays};
+constexpr PageSpec kModulePage101{
+    .name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule101, .refuse = RefuseModule101};
+constexpr PageSpec kModulePage100{.name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule100};
+
+constexpr const PageSpec* kPages101[] = {&kLoopPage101, &kRelayPage, &kModulePage101};
+constexpr const PageSpec* kPages100[] = {&kLoopPage100, &kRelayPage, &kModulePage100};
+
+}  // namespace
+
+extern const WindowSpec kVelaWindow101{
+    .name = "TW_VELAv101", .caption = "Ралеф-ВЕЛА v.101", .family = Family::Vela, .version = 101, .pages = kPages101};
+extern const WindowSpec kVelaWindow100{
+    .name = "TW_VELAv100", .caption = "Ралеф-ВЕЛА v.100", .family = Family::Vela, .version = 100, .pages = kPages100};
+
+}  // namespace vestrel

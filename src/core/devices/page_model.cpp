@@ -1,0 +1,164 @@
+#include "devices/page_model.h"
+
+#include <bit>
+#include <stdexcept>
+
+#include "app/i18n.h"
+#include "lists/format.h"
+
+namespace vestrel {
+namespace {
+
+// The n-th set bit of a mask, alone; 0 when the mask has fewer bits.
+uint16_t NthBit(uint16_t mask, int n) {
+  for (int b = 0; b < 16; ++b)
+    if ((mask >> b) & 1) {
+      if (n == 0) return static_cast<uint16_t>(1u << b);
+      --n;
+    }
+  return 0;
+}
+
+// Where a control keeps the value of a page record: its record and element in its field's group.
+struct Place {
+  int record;
+  int element;
+};
+Place PlaceOf(const Control& c, int pageRecord) {
+  if (c.spec->group) return {c.spec->record, pageRecord};
+  return {pageRecord, 0};
+}
+
+// The control's value in a record: a combo's row (-1 for a code the table lacks), a box's
+// state, a number as shown.
+int Read(const Control& c, const uint8_t* area, int pageRecord) {
+  const Place p = PlaceOf(c, pageRecord);
+  const int v = FieldValue(area, c.field, p.record, p.element);
+  switch (c.kind()) {
+    case ControlKind::Combo:
+      return RowOfCode(c.items(), static_cast<unsigned>(v));
+    case ControlKind::Check:
+      return v != 0 ? 1 : 0;
+    case ControlKind::Number:
+      return v * c.field.scale;
+  }
+  return 0;
+}
+
+void Write(const Control& c, uint8_t* area, int pageRecord) {
+  const Place p = PlaceOf(c, pageRecord);
+  const int v = c.value.value();
+  switch (c.kind()) {
+    case ControlKind::Combo:
+      if (v >= 0 && static_cast<std::size_t>(v) < c.items().size())
+        SetFieldValue(area, c.field, p.record, p.element, c.items()[static_cast<std::size_t>(v)].code);
+      break;
+    case ControlKind::Check:
+      SetFieldValue(area, c.field, p.record, p.element, v ? 1 : 0);
+      break;
+    case ControlKind::Number:
+      SetFieldValue(area, c.field, p.record, p.element, v / (c.field.scale > 0 ? c.field.scale : 1));
+      break;
+  }
+}
+
+}  // namespace
+
+std::string Control::Text() const {
+  return value.determinate() ? std::to_string(value.value()) : std::string();
+}
+
+PageModel::PageModel(const PageSpec& spec, const FieldTable& table) : spec_(&spec) {
+  for (const ControlSpec& cs : spec.controls) {
+    const FieldGroup* g = FindGroup(table, cs.group ? cs.group : spec.group);
+    const Field* f = g ? FindField(*g, cs.field) : nullptr;
+    if (!f) continue;
+    Control c;
+    c.spec = &cs;
+    c.field = *f;
+    if (cs.bit >= 0) c.field.mask = NthBit(f->mask, cs.bit);
+    c.caption = cs.caption ? cs.caption : f->caption;
+    c.tag = cs.tag;
+    controls_.push_back(std::move(c));
+  }
+}
+
+Control* PageModel::Find(std::string_view name) {
+  for (Control& c : controls_)
+    if (name == c.spec->name) return &c;
+  return nullptr;
+}
+
+const Control* PageModel::Find(std::string_view name) const {
+  return const_cast<PageModel*>(this)->Find(name);
+}
+
+Control& PageModel::operator[](std::string_view name) {
+  if (Control* c = Find(name)) return *c;
+  throw std::out_of_range("the page has no control " + std::string(name));
+}
+
+const Control& PageModel::operator[](std::string_view name) const {
+  return const_cast<PageModel&>(*this)[name];
+}
+
+void PageModel::Fill(const uint8_t* area, const std::vector<int>& rows, int firstRecord) {
+  rows_ = rows;
+  records_.clear();
+  for (int row : rows) records_.push_back(firstRecord + row);
+  for (Control& c : controls_) c.value = MultiValue::Indeterminate();
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    for (Control& c : controls_) {
+      const int v = Read(c, area, records_[i]);
+      if (c.kind() == ControlKind::Combo && v < 0)
+        c.value = MultiValue::Indeterminate();
+      else
+        c.value.Take(v, i == 0);
+    }
+  }
+  Shape(area);
+}
+
+std::string PageModel::Caption() const {
+  using lists::detail::Fmt;
+  if (rows_.size() == 1 && spec_->one)
+    return Fmt(_("%s - №%d"), _(spec_->one), rows_.front() + spec_->numberBase);
+  if (rows_.size() > 1 && spec_->many)
+    return Fmt(_("%s - %d"), _(spec_->many), static_cast<int>(rows_.size()));
+  return _(spec_->caption);
+}
+
+void PageModel::Pick(std::string_view name, int row) {
+  Control& c = (*this)[name];
+  c.value = row >= 0 && static_cast<std::size_t>(row) < c.items().size() ? MultiValue::Of(row)
+                                                                          : MultiValue::Indeterminate();
+  if (spec_->pick && !controls_.empty() && &c == &controls_.front() && c.value.determinate())
+    spec_->pick(*this, row);
+  Shape(nullptr);
+}
+
+void PageModel::SetCheck(std::string_view name, MultiValue state) {
+  Control& c = (*this)[name];
+  c.value = state.determinate() ? MultiValue::Of(state.value() ? 1 : 0) : state;
+  if (spec_->clickShapes && name == spec_->clickShapes) Shape(nullptr);
+}
+
+bool PageModel::EnterText(std::string_view name, std::string& text) {
+  Control& c = (*this)[name];
+  const bool corrected = ClampFieldText(text, c.range());
+  int32_t v = 0;
+  c.value = !text.empty() && ParseFieldInteger(text, v) ? MultiValue::Of(v) : MultiValue::Indeterminate();
+  return corrected;
+}
+
+void PageModel::Store(uint8_t* area) const {
+  for (int record : records_)
+    for (const Control& c : controls_)
+      if (c.value.determinate()) Write(c, area, record);
+}
+
+void PageModel::Shape(const uint8_t* area) {
+  if (spec_->shape) spec_->shape(*this, area);
+}
+
+}  // namespace vestrel

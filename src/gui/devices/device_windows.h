@@ -1,0 +1,53 @@
+// The device property windows of the main window: one instance per window, created at first
+// use, opened by the element commands and the device property command, and following the list
+// selection while one of them is open.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "bus/bus.h"
+#include "lists/lists.h"
+
+class QWidget;
+
+namespace vestrel {
+struct WindowSpec;
+}
+
+namespace vestrel::gui {
+
+class ElementListView;
+class PropertyWindow;
+
+class DeviceWindows {
+ public:
+  // `busy`: whether a transfer runs; `shownSelection`: the tree node whose list is shown.
+  DeviceWindows(Bus& bus, QWidget* parent, std::function<bool()> busy,
+                std::function<lists::ListSelection()> shownSelection);
+  ~DeviceWindows();
+
+  // FillPropertyItem: the property page of the selected rows of `list`, for the device of the
+  // selected tree node. False when the row opens nothing here.
+  bool FillPropertyItem(const lists::ListSelection& selection, ElementListView* list);
+  // ListView1Click: an open device window follows the new selection of a list.
+  void FollowSelection(const lists::ListSelection& selection, ElementListView* list);
+  // MenuPropertyModuleClick: the device page of the selected device.
+  void OpenModule(const lists::ListSelection& selection);
+
+  // The window of a class ("TW_VELAv101"), when it was created.
+  PropertyWindow* Window(const char* name) const;
+  bool AnyVisible() const;
+
+ private:
+  PropertyWindow& WindowFor(const WindowSpec& spec);
+
+  Bus& bus_;
+  QWidget* parent_;
+  std::function<bool()> busy_;
+  std::function<lists::ListSelection()> shownSelection_;
+  std::map<const WindowSpec*, PropertyWindow*> windows_;
+};
+
+}  // namespace vestrel::gui
