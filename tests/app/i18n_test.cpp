@@ -2,11 +2,13 @@
 #include <locale.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "app/i18n.h"
+#include "support/files_fixture.h"
 
 namespace vestrel {
 namespace {
@@ -159,6 +161,30 @@ TEST_F(SystemLanguage, SettingsIndexNamesTheLanguageAndZeroAsksTheSystem) {
   Environment(nullptr, nullptr, nullptr, "fr_FR.UTF-8");
   EXPECT_EQ(LanguageCodeForIndex(0), "");
   EXPECT_EQ(LanguageCodeForIndex(3), "EN");
+}
+
+// The build folder keeps its catalogues beside the programs; an installed program finds them
+// in the data folder of its prefix; with neither, the folder beside it is named (and the keys
+// are shown).
+TEST(CatalogueFolder, BesideTheProgramElseTheInstalledDataFolder) {
+  struct Case {
+    bool beside, installed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {true, true, "bin/locale"},
+      {false, true, "bin/../share/vestrel/locale"},
+      {false, false, "bin/locale"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    test::TempDir prefix;
+    std::filesystem::create_directories(prefix.Path("bin"));
+    if (c.beside) std::filesystem::create_directories(prefix.Path("bin/locale/en/LC_MESSAGES"));
+    if (c.installed) std::filesystem::create_directories(prefix.Path("share/vestrel/locale/en/LC_MESSAGES"));
+    EXPECT_EQ(std::filesystem::weakly_canonical(CatalogueDirectory(prefix.Path("bin"))),
+              std::filesystem::weakly_canonical(prefix.Path(c.expected)));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "link/link.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -131,10 +133,15 @@ TEST_F(LinkFixture, OpenPortMessagesAndTimeouts) {
   port.openResult = SerialPort::OpenResult::CannotReadLineSettings;
   EXPECT_FALSE(link.OpenPort("ttyUSB7", 9600));
   EXPECT_FALSE(port.IsOpen());
-  ASSERT_EQ(prompt.shown.size(), 2u);
+  port.openResult = SerialPort::OpenResult::PermissionDenied;
+  EXPECT_FALSE(link.OpenPort("ttyUSB7", 9600));
+  EXPECT_FALSE(port.IsOpen());
+  ASSERT_EQ(prompt.shown.size(), 3u);
   EXPECT_EQ(prompt.shown[0].caption, "Тут эта :");
   EXPECT_EQ(prompt.shown[0].text, "Порт надо пологать: Занят.Отсутствует.Выведен из строя.");
   EXPECT_EQ(prompt.shown[1].text, "Фигня какаято не смог GetCommState(ComPort, &dcb)");
+  EXPECT_EQ(prompt.shown[2].caption, "Тут эта :");
+  EXPECT_NE(prompt.shown[2].text.find("dialout"), std::string::npos) << prompt.shown[2].text;
 
   port.openResult = SerialPort::OpenResult::Ok;
   settings.TimeOutRead = 300;
@@ -430,6 +437,38 @@ TEST(PosixSerialPort, RefusesWhatIsNotATerminal) {
   EXPECT_EQ(port->Open("/nonexistent/ttyS9", 9600), SerialPort::OpenResult::CannotOpen);
   EXPECT_EQ(port->Open("/dev/null", 9600), SerialPort::OpenResult::CannotReadLineSettings);
   EXPECT_FALSE(port->IsOpen());
+}
+
+// A device that exists but that the user may not open is told apart from one that is absent,
+// so that the message can name the group. Root opens anything, so as root the check runs in a
+// child that has given its rights up.
+TEST(PosixSerialPort, TellsADeniedPortFromAnAbsentOne) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("vestrel-denied-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::permissions(dir, std::filesystem::perms::all);
+  const std::string denied = (dir / "ttyUSB9").string();
+  std::ofstream(denied).put('x');
+  std::filesystem::permissions(denied, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  auto check = [&] {
+    auto port = MakePosixSerialPort();
+    return port->Open(denied, 9600) == SerialPort::OpenResult::PermissionDenied &&
+           port->Open((dir / "ttyUSB8").string(), 9600) == SerialPort::OpenResult::CannotOpen;
+  };
+  bool ok = false;
+  if (::geteuid() != 0) {
+    std::filesystem::permissions(denied, std::filesystem::perms::none);
+    ok = check();
+  } else {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(::setgid(65534) == 0 && ::setuid(65534) == 0 && check() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_TRUE(ok);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <libintl.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,6 +78,17 @@ std::string ProgramDirectory() {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+std::string CatalogueDirectory(const std::string& programDir) {
+  auto isFolder = [](const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  };
+  const std::string beside = programDir + "/locale";
+  if (isFolder(beside)) return beside;
+  const std::string installed = programDir + "/" VESTREL_CATALOGUES_FROM_BIN;
+  return isFolder(installed) ? installed : beside;
+}
+
 void UseLanguage(const std::string& code, const std::string& localeDir) {
   g_language = code;
   g_catalogue = !code.empty();
@@ -86,7 +98,7 @@ void UseLanguage(const std::string& code, const std::string& localeDir) {
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   setenv("LANGUAGE", lower.c_str(), 1);
-  const std::string dir = localeDir.empty() ? ProgramDirectory() + "/locale" : localeDir;
+  const std::string dir = localeDir.empty() ? CatalogueDirectory(ProgramDirectory()) : localeDir;
   bindtextdomain(kDomain, dir.c_str());
   bind_textdomain_codeset(kDomain, "UTF-8");
   ++_nl_msg_cat_cntr;

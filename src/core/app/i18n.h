@@ -1,5 +1,6 @@
-// Interface language: GNU gettext catalogues (domain "default") found beside the program in
-// locale/<lang>/LC_MESSAGES/default.mo. Keys are the Russian texts; the empty language code
+// Interface language: GNU gettext catalogues (domain "default") in
+// <folder>/<lang>/LC_MESSAGES/default.mo, the folder being "locale" beside the program when it
+// runs from the build folder, or the installed program's share/vestrel/locale. Keys are the Russian texts; the empty language code
 // means no catalogue, so the keys themselves are shown.
 #pragma once
 
@@ -26,12 +27,17 @@ std::string SystemLanguageCode();
 bool EnsureMessagesLocale();
 
 // Selects the catalogue of a language code ("RU", "UK", "EN" or ""). `localeDir` is the folder
-// that holds the language folders; empty means "locale" beside the running program.
+// that holds the language folders; empty means CatalogueDirectory(ProgramDirectory()).
 void UseLanguage(const std::string& code, const std::string& localeDir = {});
 // The code last passed to UseLanguage.
 const std::string& CurrentLanguage();
 
 // Folder of the running program (from /proc/self/exe).
 std::string ProgramDirectory();
+
+// The catalogue folder of a program in `programDir`: "locale" beside it when that folder
+// exists (the build folder), else the installed data folder reached from the program's folder
+// (<prefix>/bin -> <prefix>/share/vestrel/locale) when that exists, else "locale" beside it.
+std::string CatalogueDirectory(const std::string& programDir);
 
 }  // namespace vestrel

@@ -64,6 +64,12 @@ bool Link::OpenPort(const std::string& portName, int32_t baudRate) {
       prompt_.Message(_("Тут эта :"), _("Порт надо пологать: Занят.Отсутствует.Выведен из строя."),
                       PromptIcon::Error);
       return false;
+    case SerialPort::OpenResult::PermissionDenied:
+      prompt_.Message(_("Тут эта :"),
+                      _("Нет прав на открытие порта. Пользователь должен входить в группу dialout: "
+                        "sudo usermod -aG dialout ИМЯ, затем выйти из системы и войти снова."),
+                      PromptIcon::Error);
+      return false;
     case SerialPort::OpenResult::CannotReadLineSettings:
       prompt_.Message(_("Тут эта :"), _("Фигня какаято не смог GetCommState(ComPort, &dcb)"), PromptIcon::Error);
       port_.Close();

@@ -113,7 +113,7 @@ class PosixSerialPort : public SerialPort {
     lost_ = false;
     const std::string path = PortDevicePath(name);
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) return OpenResult::CannotOpen;
+    if (fd_ < 0) return errno == EACCES || errno == EPERM ? OpenResult::PermissionDenied : OpenResult::CannotOpen;
     termios tio{};
     if (tcgetattr(fd_, &tio) != 0) {
       Close();

@@ -41,7 +41,9 @@ std::optional<uint32_t> PortLatencyTimerMs(const std::string& devicePath, const 
 
 class SerialPort {
  public:
-  enum class OpenResult { Ok, CannotOpen, CannotReadLineSettings };
+  // PermissionDenied: the device exists but the user may not open it (on Debian, serial ports
+  // belong to the group dialout).
+  enum class OpenResult { Ok, CannotOpen, PermissionDenied, CannotReadLineSettings };
 
   virtual ~SerialPort() = default;
   virtual OpenResult Open(const std::string& name, int32_t baud) = 0;

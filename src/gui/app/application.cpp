@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <exception>
 
@@ -10,6 +11,10 @@ namespace vestrel::gui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QString::fromUtf8(kApplicationTitle));
+  // The installed desktop entry and its icon: the desktop matches the windows to the entry
+  // (on Wayland by this name), and the windows carry the icon of the theme when it is there.
+  setDesktopFileName(QStringLiteral("vestrel"));
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("vestrel")));
   // QApplication has just set the locale from the environment: keep the catalogues usable.
   EnsureMessagesLocale();
 }
