@@ -304,7 +304,7 @@ TEST(CliBus, SerialInterfaceParametersAreReadWrittenAndReset) {
     const auto& info = table[static_cast<std::size_t>(n)];
     const int shown = info.milliseconds ? info.factoryWire / 8 : info.factoryWire;
     std::ostringstream columns;
-    columns << '\t' << info.id << '\t' << shown << '\t';
+    columns << '\t' << static_cast<int>(info.id) << '\t' << shown << '\t';
     EXPECT_NE(line.find(columns.str()), std::string::npos) << line;
     ++n;
   }
