@@ -105,14 +105,6 @@ void DoubleClick(QTreeWidget* list, QTreeWidgetItem* item) {
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
 }
 
-bool WaitIdle(TMainW& w, int ms = 60000) {
-  QElapsedTimer t;
-  t.start();
-  while (w.TransferRunning() && t.elapsed() < ms) QTest::qWait(5);
-  QTest::qWait(20);  // the finished handling
-  return !w.TransferRunning();
-}
-
 // Key presses carrying the characters, as a keyboard of any layout sends them.
 void Keys(QWidget* widget, const QString& text) {
   for (QChar ch : text) {

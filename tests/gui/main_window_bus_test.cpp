@@ -41,14 +41,6 @@ class Heartbeat {
   QTimer timer_;
 };
 
-bool WaitIdle(TMainW& w, int ms = 60000) {
-  QElapsedTimer t;
-  t.start();
-  while (w.TransferRunning() && t.elapsed() < ms) QTest::qWait(5);
-  QTest::qWait(20);  // the finished handling
-  return !w.TransferRunning();
-}
-
 QString BarStyle(TMainW& w) { return w.findChild<QProgressBar*>("ProgressBar1")->styleSheet(); }
 
 }  // namespace

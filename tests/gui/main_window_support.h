@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -27,6 +28,15 @@ using gui::ElementListView;
 using gui::PromptRequest;
 using gui::TMainW;
 using U = UprElementFlags;
+
+// Waits up to `ms` for a running search, read or write to end, and for its end to be handled.
+inline bool WaitIdle(TMainW& w, int ms = 60000) {
+  QElapsedTimer t;
+  t.start();
+  while (w.TransferRunning() && t.elapsed() < ms) QTest::qWait(5);
+  QTest::qWait(20);  // the finished handling
+  return !w.TransferRunning();
+}
 
 // A temporary current directory with an optional settings file; the language of the
 // environment is one the program does not know, so the Russian texts show.

@@ -14,6 +14,7 @@
 #include "app/i18n.h"
 #include "app/image_list.h"
 #include "app/numeric_edit.h"
+#include "mainwindow/element_list_view.h"
 
 namespace vestrel::gui {
 
@@ -42,15 +43,7 @@ EditorList::EditorList(const char* objectName, std::initializer_list<const char*
   setHeaderLabels(labels);
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   header()->setStretchLastSection(true);
-  SortByCaption();
-}
-
-void EditorList::SortByCaption() {
-  setSortingEnabled(true);
-  sortByColumn(0, Qt::AscendingOrder);
-  // Sorting turns header clicks and the sort arrow on; the lists keep their one order.
-  header()->setSectionsClickable(false);
-  header()->setSortIndicatorShown(false);
+  SortByCaptionOnly(this);
 }
 
 void EditorList::SetRows(const std::vector<lists::ListRow>& rows) {
@@ -66,7 +59,7 @@ void EditorList::SetRows(const std::vector<lists::ListRow>& rows) {
     item->setData(0, kStateData, row.state);
     addTopLevelItem(item);
   }
-  SortByCaption();
+  SortByCaptionOnly(this);
   setUpdatesEnabled(true);
 }
 

@@ -53,7 +53,6 @@ class EditorList : public QTreeWidget {
   void focusLeft();
 
  protected:
-  void SortByCaption();
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 };

@@ -49,7 +49,7 @@ ElementListView::ElementListView(const QString& objectName, const QStringList& c
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setItemDelegate(new GridDelegate(this));
   setIconSize(QSize(16, 16));
-  SortByCaption();
+  SortByCaptionOnly(this);
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header()->setStretchLastSection(false);
@@ -99,15 +99,15 @@ void ElementListView::SetColumnTexts(const QStringList& texts) {
     const Qt::Alignment a = centred_.contains(c) ? Qt::AlignHCenter : Qt::AlignLeft;
     headerItem()->setTextAlignment(c, a | Qt::AlignVCenter);
   }
-  SortByCaption();
+  SortByCaptionOnly(this);
 }
 
-void ElementListView::SortByCaption() {
-  setSortingEnabled(true);
-  sortByColumn(0, Qt::AscendingOrder);
+void SortByCaptionOnly(QTreeWidget* list) {
+  list->setSortingEnabled(true);
+  list->sortByColumn(0, Qt::AscendingOrder);
   // Sorting turns header clicks and the sort arrow on; the lists keep their one order.
-  header()->setSectionsClickable(false);
-  header()->setSortIndicatorShown(false);
+  list->header()->setSectionsClickable(false);
+  list->header()->setSortIndicatorShown(false);
 }
 
 void ElementListView::ClearAll() {
@@ -153,7 +153,7 @@ void ElementListView::Show(const lists::ListContent& content) {
   // Inserting into a sorted list sorts on every row; sort once at the end instead.
   setSortingEnabled(false);
   for (const lists::ListRow& row : content.rows) AddRow(row);
-  SortByCaption();
+  SortByCaptionOnly(this);
   SetMultiSelect(content.multiSelect);
   setUpdatesEnabled(true);
 }

@@ -23,6 +23,10 @@ enum ElementRole : int {
   kCellsRole,                     // every sub-item text of a row, those beyond the columns too
 };
 
+// Sorts a list by its caption column, as every tree and list of the program does, while header
+// clicks and the sort arrow stay off: the lists keep their one order.
+void SortByCaptionOnly(QTreeWidget* list);
+
 class ElementListView : public QTreeWidget {
   Q_OBJECT
  public:
@@ -71,8 +75,6 @@ class ElementListView : public QTreeWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
-  void SortByCaption();
-
   QListView* iconView_ = nullptr;
   QWidget* page_ = nullptr;
   QList<int> centred_;
