@@ -20,9 +20,9 @@ class PagesTest : public ListsTest {
   // The window of the device at `address` with one page filled from list rows.
   PageModel& Open(uint8_t address, const char* page, std::vector<int> rows, int firstRecord = 0) {
     const ModuleEntry& e = fb.bus.modules[address];
-    const WindowSpec* spec = DeviceWindow(e.Type, e.Version);
-    EXPECT_NE(spec, nullptr);
-    window.emplace(*spec, *WindowFields(*spec));
+    const WindowForm* form = DeviceWindow(e.Type, e.Version);
+    EXPECT_NE(form, nullptr);
+    window.emplace(*form, *WindowFields(*form));
     EXPECT_TRUE(window->FillElements(fb.bus, address, page, rows, firstRecord));
     return *window->Page(page);
   }

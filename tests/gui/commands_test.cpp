@@ -28,7 +28,7 @@ class CommandsTest : public QObject {
       for (const char* name : items)
         if (name) placed.insert(name);
     std::set<std::string> names;
-    for (const CommandSpec& c : Commands()) {
+    for (const CommandRow& c : Commands()) {
       QVERIFY2(names.insert(c.name).second, c.name);
       QCOMPARE(w.findChildren<QAction*>(QString::fromLatin1(c.name)).size(), 1);
       QVERIFY2(placed.count(c.name), c.name);
@@ -36,7 +36,7 @@ class CommandsTest : public QObject {
     for (const std::string& name : placed) QVERIFY2(names.count(name), name.c_str());
     // Each flag has its one tool button.
     std::set<int> buttons;
-    for (const CommandSpec& c : Commands())
+    for (const CommandRow& c : Commands())
       if (c.button) QVERIFY(buttons.insert(c.flag).second);
     QCOMPARE(int(buttons.size()), int{UprElementFlags::Count});
   }
@@ -49,7 +49,7 @@ class CommandsTest : public QObject {
       flags.flag[static_cast<std::size_t>(on)] = true;
       w.SetUprElements(flags);
       QCOMPARE(w.GetUprElements(), flags);
-      for (const CommandSpec& c : Commands()) {
+      for (const CommandRow& c : Commands()) {
         QAction* a = w.findChild<QAction*>(QString::fromLatin1(c.name));
         const bool expected = c.flag == UprElementFlags::Count || c.flag == on;
         QVERIFY2(a->isEnabled() == expected, c.name);

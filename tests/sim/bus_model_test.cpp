@@ -217,7 +217,7 @@ TEST(BusModel, EachFaultKindSpoilsTheAnswerItsOwnWay) {
   EXPECT_NE(noise, good);
 }
 
-TEST(BusModel, FaultSpecifications) {
+TEST(BusModel, FaultDescriptions) {
   const char* good[] = {"silent:1", "checksum:127:every=4", "length:all:once", "garbage:5:first=3:cmd=67",
                         "silent:7:cmd=clock"};
   const char* bad[] = {"", "silent", "noisy:5", "silent:0", "silent:128", "silent:x", "silent:5:every=0",

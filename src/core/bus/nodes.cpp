@@ -24,7 +24,7 @@ std::vector<GroupNode> DeviceGroups(uint8_t type, uint8_t version, uint8_t panel
   if (t->maxPanels >= 0)
     for (int p = 0; p <= panelCount; ++p)
       g.push_back(GroupNode{kGroupPanel, 10, Format("%s%i", _("Панель №"), p), p});
-  for (const GroupNodeSpec& s : t->groups)
+  for (const GroupNodeRow& s : t->groups)
     if (s.onlyVersion == 0 || s.onlyVersion == version) g.push_back(GroupNode{s.code, s.icon, _(s.caption), -1});
   return g;
 }

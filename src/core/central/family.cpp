@@ -127,7 +127,7 @@ constexpr Layout kLayouts[] = {
      .fields = &kFields},
 };
 
-constexpr GroupNodeSpec kNodes[] = {
+constexpr GroupNodeRow kNodes[] = {
     {kGroupDeviceTypes, 12, "(01) Типы приборов", 200},
     {kGroupDevices, 13, "(02) Приборы"},
     {vestrel::kGroupZones, 14, "(03) Зоны"},

@@ -6,33 +6,33 @@
 
 namespace vestrel {
 
-extern const WindowSpec kVelaWindow100, kVelaWindow101, kKimaWindow, kDenaWindow100, kDenaWindow101,
+extern const WindowForm kVelaWindow100, kVelaWindow101, kKimaWindow, kDenaWindow100, kDenaWindow101,
     kFanWindow, kPumpWindow, kValveWindow, kGiraWindow100, kGiraWindow104, kGiraWindow200;
 
 namespace {
 
-const Layout* LayoutOf(const WindowSpec& spec) {
-  const FamilyDescriptor* f = FamilyDescription(spec.family);
+const Layout* LayoutOf(const WindowForm& form) {
+  const FamilyDescriptor* f = FamilyDescription(form.family);
   if (!f) return nullptr;
   for (const Layout& l : f->layouts)
-    if (l.Carries(spec.version)) return &l;
+    if (l.Carries(form.version)) return &l;
   return nullptr;
 }
 
-constexpr const WindowSpec* kWindows[] = {&kVelaWindow100, &kVelaWindow101, &kKimaWindow,
+constexpr const WindowForm* kWindows[] = {&kVelaWindow100, &kVelaWindow101, &kKimaWindow,
                                           &kDenaWindow100, &kDenaWindow101, &kFanWindow,
                                           &kPumpWindow,    &kValveWindow,   &kGiraWindow100,
                                           &kGiraWindow104, &kGiraWindow200};
 
 }  // namespace
 
-std::span<const WindowSpec* const> DeviceWindows() { return kWindows; }
+std::span<const WindowForm* const> DeviceWindows() { return kWindows; }
 
-const WindowSpec* DeviceWindow(unsigned type, unsigned version) {
+const WindowForm* DeviceWindow(unsigned type, unsigned version) {
   const Family family = FamilyOfType(type);
   if (family == Family::None) return nullptr;
   // A first-generation panel of 1.00 names its extension panels in its version, 100 to 103.
-  for (const WindowSpec* w : kWindows)
+  for (const WindowForm* w : kWindows)
     if (w->family == family) {
       const Layout* l = LayoutOf(*w);
       if (l && l->Carries(version) && l->versions.front() == w->version) return w;
@@ -40,8 +40,8 @@ const WindowSpec* DeviceWindow(unsigned type, unsigned version) {
   return nullptr;
 }
 
-const FieldTable* WindowFields(const WindowSpec& spec) {
-  const Layout* l = LayoutOf(spec);
+const FieldTable* WindowFields(const WindowForm& form) {
+  const Layout* l = LayoutOf(form);
   return l ? l->fields : nullptr;
 }
 
@@ -50,10 +50,10 @@ std::optional<ElementTarget> ElementPage(const Bus& bus, const lists::ListSelect
   using lists::View;
   if (!selection.hasNode) return std::nullopt;
   const ModuleEntry& e = bus.modules[selection.address & 0x7F];
-  const WindowSpec* w = DeviceWindow(e.Type, e.Version);
+  const WindowForm* w = DeviceWindow(e.Type, e.Version);
   if (!w) return std::nullopt;
   auto target = [&](const char* page, int first = 0) -> std::optional<ElementTarget> {
-    for (const PageSpec* p : w->pages)
+    for (const PageForm* p : w->pages)
       if (std::string_view(p->name) == page) return ElementTarget{w, page, first};
     return std::nullopt;
   };
@@ -79,19 +79,19 @@ std::optional<ElementTarget> ElementPage(const Bus& bus, const lists::ListSelect
   }
 }
 
-DeviceWindowModel::DeviceWindowModel(const WindowSpec& spec, const FieldTable& table) : spec_(&spec) {
-  for (const PageSpec* p : spec.pages) pages_.emplace_back(*p, table);
+DeviceWindowModel::DeviceWindowModel(const WindowForm& form, const FieldTable& table) : form_(&form) {
+  for (const PageForm* p : form.pages) pages_.emplace_back(*p, table);
 }
 
 PageModel* DeviceWindowModel::Page(std::string_view name) {
   for (PageModel& p : pages_)
-    if (name == p.spec().name) return &p;
+    if (name == p.form().name) return &p;
   return nullptr;
 }
 
 uint8_t* DeviceWindowModel::Area(Bus& bus, uint8_t address) const {
-  const Layout* l = LayoutOf(*spec_);
-  ImagePair& pair = bus.images.Pair(spec_->family, address & 0x7F);
+  const Layout* l = LayoutOf(*form_);
+  ImagePair& pair = bus.images.Pair(form_->family, address & 0x7F);
   if (!l || !pair.Exists() || pair.current.size() < l->offset + l->size) return nullptr;
   return pair.current.data() + l->offset;
 }
@@ -111,7 +111,7 @@ bool DeviceWindowModel::FillModule(Bus& bus, uint8_t address) {
   // A device page with nothing but the address and the clock (the relay module 1.00) has no
   // settings to show.
   moduleSettings_ = area && p && !p->controls().empty() &&
-                    (spec_->settingsWithImage || bus.modules[address & 0x7F].ConfigLoaded);
+                    (form_->settingsWithImage || bus.modules[address & 0x7F].ConfigLoaded);
   if (moduleSettings_) p->FillRecord(area);
   return moduleSettings_;
 }

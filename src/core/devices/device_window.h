@@ -17,12 +17,12 @@
 
 namespace vestrel {
 
-struct WindowSpec {
+struct WindowForm {
   const char* name = "";     // "TW_VELAv101"
   const char* caption = "";  // "Ралеф-ВЕЛА v.101"
   Family family = Family::None;
   uint8_t version = 0;       // the firmware layout it edits
-  std::span<const PageSpec* const> pages = {};  // in page order, the device page last
+  std::span<const PageForm* const> pages = {};  // in page order, the device page last
   // The device page shows its settings when an image exists (panels) rather than only when the
   // configuration is loaded.
   bool settingsWithImage = false;
@@ -33,13 +33,13 @@ struct WindowSpec {
 inline constexpr const char* kModulePage = "Module";
 
 // The window of a device type and firmware version; null where the type has none.
-const WindowSpec* DeviceWindow(unsigned type, unsigned version);
+const WindowForm* DeviceWindow(unsigned type, unsigned version);
 // Every device window.
-std::span<const WindowSpec* const> DeviceWindows();
+std::span<const WindowForm* const> DeviceWindows();
 
 // What an element row opens: a page of a window and the record of the list's first row.
 struct ElementTarget {
-  const WindowSpec* window = nullptr;
+  const WindowForm* window = nullptr;
   const char* page = "";
   int firstRecord = 0;
 };
@@ -52,9 +52,9 @@ std::optional<ElementTarget> ElementPage(const Bus& bus, const lists::ListSelect
 // One open window over a device: its pages as models of the device's current image.
 class DeviceWindowModel {
  public:
-  DeviceWindowModel(const WindowSpec& spec, const FieldTable& table);
+  DeviceWindowModel(const WindowForm& form, const FieldTable& table);
 
-  const WindowSpec& spec() const { return *spec_; }
+  const WindowForm& form() const { return *form_; }
   PageModel* Page(std::string_view name);
   std::vector<PageModel>& pages() { return pages_; }
 
@@ -79,12 +79,12 @@ class DeviceWindowModel {
   StoreResult Store(Bus& bus, uint8_t address, std::string_view page);
 
  private:
-  const WindowSpec* spec_;
+  const WindowForm* form_;
   std::vector<PageModel> pages_;
   bool moduleSettings_ = false;
 };
 
 // The field table of a window's layout.
-const FieldTable* WindowFields(const WindowSpec& spec);
+const FieldTable* WindowFields(const WindowForm& form);
 
 }  // namespace vestrel

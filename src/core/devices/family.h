@@ -64,7 +64,7 @@ void ConvertWithoutAddress(uint8_t* image, uint8_t, unsigned fromVersion) {
 }
 
 // The group nodes of a device type, in the order they are created.
-struct GroupNodeSpec {
+struct GroupNodeRow {
   int code = 0;
   int icon = 0;
   const char* caption = "";  // a catalogue key
@@ -92,7 +92,7 @@ struct TypeDescriptor {
   // indicator count; a panel's tree gets a node per panel before its other group nodes.
   int maxPanels = -1;
   PanelIndicatorRule panelIndicators = {};
-  std::span<const GroupNodeSpec> groups = {};
+  std::span<const GroupNodeRow> groups = {};
   // The type whose versions a file of this type may also be converted to; -1: none.
   int successor = -1;
 };

@@ -25,7 +25,7 @@ struct Place {
   int element;
 };
 Place PlaceOf(const Control& c, int pageRecord) {
-  if (c.spec->group) return {c.spec->record, pageRecord};
+  if (c.form->group) return {c.form->record, pageRecord};
   return {pageRecord, 0};
 }
 
@@ -68,13 +68,13 @@ std::string Control::Text() const {
   return value.determinate() ? std::to_string(value.value()) : std::string();
 }
 
-PageModel::PageModel(const PageSpec& spec, const FieldTable& table) : spec_(&spec) {
-  for (const ControlSpec& cs : spec.controls) {
-    const FieldGroup* g = FindGroup(table, cs.group ? cs.group : spec.group);
+PageModel::PageModel(const PageForm& form, const FieldTable& table) : form_(&form) {
+  for (const ControlForm& cs : form.controls) {
+    const FieldGroup* g = FindGroup(table, cs.group ? cs.group : form.group);
     const Field* f = g ? FindField(*g, cs.field) : nullptr;
     if (!f) continue;
     Control c;
-    c.spec = &cs;
+    c.form = &cs;
     c.field = *f;
     if (cs.bit >= 0) c.field.mask = NthBit(f->mask, cs.bit);
     c.caption = cs.caption ? cs.caption : f->caption;
@@ -85,7 +85,7 @@ PageModel::PageModel(const PageSpec& spec, const FieldTable& table) : spec_(&spe
 
 Control* PageModel::Find(std::string_view name) {
   for (Control& c : controls_)
-    if (name == c.spec->name) return &c;
+    if (name == c.form->name) return &c;
   return nullptr;
 }
 
@@ -121,26 +121,26 @@ void PageModel::Fill(const uint8_t* area, const std::vector<int>& rows, int firs
 
 std::string PageModel::Caption() const {
   using lists::detail::Fmt;
-  if (rows_.size() == 1 && spec_->one)
-    return Fmt(_("%s - №%d"), _(spec_->one), rows_.front() + spec_->numberBase);
-  if (rows_.size() > 1 && spec_->many)
-    return Fmt(_("%s - %d"), _(spec_->many), static_cast<int>(rows_.size()));
-  return _(spec_->caption);
+  if (rows_.size() == 1 && form_->one)
+    return Fmt(_("%s - №%d"), _(form_->one), rows_.front() + form_->numberBase);
+  if (rows_.size() > 1 && form_->many)
+    return Fmt(_("%s - %d"), _(form_->many), static_cast<int>(rows_.size()));
+  return _(form_->caption);
 }
 
 void PageModel::Pick(std::string_view name, int row) {
   Control& c = (*this)[name];
   c.value = row >= 0 && static_cast<std::size_t>(row) < c.items().size() ? MultiValue::Of(row)
                                                                           : MultiValue::Indeterminate();
-  if (spec_->pick && !controls_.empty() && &c == &controls_.front() && c.value.determinate())
-    spec_->pick(*this, row);
+  if (form_->pick && !controls_.empty() && &c == &controls_.front() && c.value.determinate())
+    form_->pick(*this, row);
   Shape(nullptr);
 }
 
 void PageModel::SetCheck(std::string_view name, MultiValue state) {
   Control& c = (*this)[name];
   c.value = state.determinate() ? MultiValue::Of(state.value() ? 1 : 0) : state;
-  if (spec_->clickShapes && name == spec_->clickShapes) Shape(nullptr);
+  if (form_->clickShapes && name == form_->clickShapes) Shape(nullptr);
 }
 
 bool PageModel::EnterText(std::string_view name, std::string& text) {
@@ -158,7 +158,7 @@ void PageModel::Store(uint8_t* area) const {
 }
 
 void PageModel::Shape(const uint8_t* area) {
-  if (spec_->shape) spec_->shape(*this, area);
+  if (form_->shape) form_->shape(*this, area);
 }
 
 }  // namespace vestrel

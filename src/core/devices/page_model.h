@@ -25,7 +25,7 @@ class PageModel;
 
 enum class ControlKind : uint8_t { Combo, Check, Number };
 
-struct ControlSpec {
+struct ControlForm {
   const char* name = "";        // the control's name in its window ("TipShs")
   ControlKind kind = ControlKind::Number;
   const char* field = "";       // key of the field it shows, in the page's group
@@ -41,17 +41,17 @@ struct ControlSpec {
 
 // The usual controls: a combo over a field's code table, a check box over a flag (or the n-th
 // bit of a wider field), a numeric field with its range tag.
-constexpr ControlSpec ComboOf(const char* name, const char* field, const char* caption = nullptr) {
+constexpr ControlForm ComboOf(const char* name, const char* field, const char* caption = nullptr) {
   return {.name = name, .kind = ControlKind::Combo, .field = field, .caption = caption};
 }
-constexpr ControlSpec CheckOf(const char* name, const char* field, const char* caption = nullptr, int bit = -1) {
+constexpr ControlForm CheckOf(const char* name, const char* field, const char* caption = nullptr, int bit = -1) {
   return {.name = name, .kind = ControlKind::Check, .field = field, .caption = caption, .bit = bit};
 }
-constexpr ControlSpec NumberOf(const char* name, const char* field, int tag, const char* caption = nullptr) {
+constexpr ControlForm NumberOf(const char* name, const char* field, int tag, const char* caption = nullptr) {
   return {.name = name, .kind = ControlKind::Number, .field = field, .caption = caption, .tag = tag};
 }
 
-struct PageSpec {
+struct PageForm {
   const char* name = "";     // "Shs", "Rele", "Module" ...
   const char* caption = "";  // the page's caption before it is filled (a catalogue key)
   const char* group = "";    // the field group the page edits
@@ -60,7 +60,7 @@ struct PageSpec {
   const char* one = nullptr;
   const char* many = nullptr;
   int numberBase = 1;  // the number a row shows: its index in the list + numberBase
-  std::span<const ControlSpec> controls = {};
+  std::span<const ControlForm> controls = {};
   // Shapes the page by what it shows: visibility, captions and ranges. `area` is the image
   // while the page is filled and null after a person changed a control.
   void (*shape)(PageModel& page, const uint8_t* area) = nullptr;
@@ -74,14 +74,14 @@ struct PageSpec {
 
 // One control as the page shows it now.
 struct Control {
-  const ControlSpec* spec = nullptr;
+  const ControlForm* form = nullptr;
   Field field;        // the field it reads and writes (one bit of it for a Check over a bit)
   MultiValue value;   // Combo: the row; Check: 0 or 1; Number: the shown value
   bool visible = true;
   std::string caption;  // catalogue key
   int tag = 255;
 
-  ControlKind kind() const { return spec->kind; }
+  ControlKind kind() const { return form->kind; }
   CodeTable items() const { return field.values; }
   FieldRange range() const { return RangeOfTag(tag); }
   int step() const { return field.scale; }  // a filter time moves in its unit
@@ -93,9 +93,9 @@ class PageModel {
  public:
   // The page over `table`, the field table of the layout it edits. A control whose field the
   // table lacks is left out.
-  PageModel(const PageSpec& spec, const FieldTable& table);
+  PageModel(const PageForm& form, const FieldTable& table);
 
-  const PageSpec& spec() const { return *spec_; }
+  const PageForm& form() const { return *form_; }
   std::vector<Control>& controls() { return controls_; }
   const std::vector<Control>& controls() const { return controls_; }
   Control* Find(std::string_view name);
@@ -128,7 +128,7 @@ class PageModel {
   bool EnterText(std::string_view name, std::string& text);
 
   // The control that keeps the page from being stored, or null.
-  const char* Refusal() const { return spec_->refuse ? spec_->refuse(*this) : nullptr; }
+  const char* Refusal() const { return form_->refuse ? form_->refuse(*this) : nullptr; }
 
   // Stores the determinate controls into every record of the last fill, in list order; an
   // indeterminate control leaves each record's own value.
@@ -137,7 +137,7 @@ class PageModel {
  private:
   void Shape(const uint8_t* area);
 
-  const PageSpec* spec_;
+  const PageForm* form_;
   std::vector<Control> controls_;
   std::vector<int> rows_;
   std::vector<int> records_;

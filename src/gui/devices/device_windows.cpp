@@ -25,20 +25,20 @@ DeviceWindows::DeviceWindows(Bus& bus, QWidget* parent, std::function<bool()> bu
 
 DeviceWindows::~DeviceWindows() = default;
 
-PropertyWindow& DeviceWindows::WindowFor(const WindowSpec& spec) {
-  PropertyWindow*& w = windows_[&spec];
-  if (!w) w = new PropertyWindow(bus_, spec, {busy_, shownSelection_}, parent_);
+PropertyWindow& DeviceWindows::WindowFor(const WindowForm& form) {
+  PropertyWindow*& w = windows_[&form];
+  if (!w) w = new PropertyWindow(bus_, form, {busy_, shownSelection_}, parent_);
   return *w;
 }
 
 PropertyWindow* DeviceWindows::Window(const char* name) const {
-  for (const auto& [spec, w] : windows_)
-    if (std::strcmp(spec->name, name) == 0) return w;
+  for (const auto& [form, w] : windows_)
+    if (std::strcmp(form->name, name) == 0) return w;
   return nullptr;
 }
 
 bool DeviceWindows::AnyVisible() const {
-  for (const auto& [spec, w] : windows_)
+  for (const auto& [form, w] : windows_)
     if (w->isVisible()) return true;
   return false;
 }
@@ -66,7 +66,7 @@ void DeviceWindows::FollowSelection(const lists::ListSelection& selection, Eleme
 void DeviceWindows::OpenModule(const lists::ListSelection& selection) {
   if (!selection.hasNode) return;
   const ModuleEntry& e = bus_.modules[selection.address & 0x7F];
-  if (const WindowSpec* spec = DeviceWindow(e.Type, e.Version)) WindowFor(*spec).OpenModule(selection.address);
+  if (const WindowForm* form = DeviceWindow(e.Type, e.Version)) WindowFor(*form).OpenModule(selection.address);
 }
 
 }  // namespace vestrel::gui

@@ -13,7 +13,7 @@
 class QWidget;
 
 namespace vestrel {
-struct WindowSpec;
+struct WindowForm;
 }
 
 namespace vestrel::gui {
@@ -41,13 +41,13 @@ class DeviceWindows {
   bool AnyVisible() const;
 
  private:
-  PropertyWindow& WindowFor(const WindowSpec& spec);
+  PropertyWindow& WindowFor(const WindowForm& form);
 
   Bus& bus_;
   QWidget* parent_;
   std::function<bool()> busy_;
   std::function<lists::ListSelection()> shownSelection_;
-  std::map<const WindowSpec*, PropertyWindow*> windows_;
+  std::map<const WindowForm*, PropertyWindow*> windows_;
 };
 
 }  // namespace vestrel::gui

@@ -32,28 +32,28 @@ Qt::CheckState StateOf(const MultiValue& v) {
 
 // The boxes of the indication grid: a state's five lights in a row.
 bool InGrid(const Control& c) {
-  const std::string_view f = c.spec->field;
+  const std::string_view f = c.form->field;
   return c.kind() == ControlKind::Check && (f == "restored" || f == "violated" || f == "faulty");
 }
 
 }  // namespace
 
-PropertyWindow::PropertyWindow(Bus& bus, const WindowSpec& spec, Host host, QWidget* parent)
+PropertyWindow::PropertyWindow(Bus& bus, const WindowForm& form, Host host, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
       bus_(bus),
-      model_(spec, *WindowFields(spec)),
+      model_(form, *WindowFields(form)),
       host_(std::move(host)) {
-  setObjectName(QString::fromLatin1(spec.name));
-  setWindowTitle(QString::fromUtf8(spec.caption));  // the device names are not translated
+  setObjectName(QString::fromLatin1(form.name));
+  setWindowTitle(QString::fromUtf8(form.caption));  // the device names are not translated
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   winProperty_ = new QTabWidget(this);
   winProperty_->setObjectName(QStringLiteral("WinProperty"));
   layout->addWidget(winProperty_);
   for (PageModel& page : model_.pages()) {
-    QWidget* w = page.spec().name == std::string_view(kModulePage) ? BuildModulePage(&page) : BuildPage(page);
-    w->setObjectName(QString::fromLatin1(page.spec().name));
-    pages_[page.spec().name] = w;
+    QWidget* w = page.form().name == std::string_view(kModulePage) ? BuildModulePage(&page) : BuildPage(page);
+    w->setObjectName(QString::fromLatin1(page.form().name));
+    pages_[page.form().name] = w;
   }
 
   auto* buttons = new QHBoxLayout;
@@ -107,18 +107,18 @@ QWidget* PropertyWindow::BuildPage(PageModel& page) {
         grid->addWidget(lights, row++, 0, 1, 3);
         groups_["SetBitInd"] = lights;
       }
-      const int state = c.spec->field == std::string_view("restored") ? 0
-                        : c.spec->field == std::string_view("violated") ? 1 : 2;
+      const int state = c.form->field == std::string_view("restored") ? 0
+                        : c.form->field == std::string_view("violated") ? 1 : 2;
       Widgets& ws = widgets_[&c];
       ws.check = new QCheckBox(lights);
-      ws.check->setObjectName(QString::fromLatin1(c.spec->name));
+      ws.check->setObjectName(QString::fromLatin1(c.form->name));
       if (!c.caption.empty()) {
         ws.label = new QLabel(Tr(c.caption), lights);
         lightGrid->addWidget(ws.label, state + 1, 0);
       }
-      if (c.spec->hint) ws.check->setToolTip(Tr(c.spec->hint));
-      lightGrid->addWidget(ws.check, state + 1, c.spec->bit + 1, Qt::AlignCenter);
-      const std::string name = c.spec->name;
+      if (c.form->hint) ws.check->setToolTip(Tr(c.form->hint));
+      lightGrid->addWidget(ws.check, state + 1, c.form->bit + 1, Qt::AlignCenter);
+      const std::string name = c.form->name;
       connect(ws.check, &QCheckBox::clicked, this, [this, &page, name, box = ws.check] {
         box->setTristate(false);
         page.SetCheck(name, MultiValue::Of(box->checkState() == Qt::Checked));
@@ -129,14 +129,14 @@ QWidget* PropertyWindow::BuildPage(PageModel& page) {
     AddControl(page, c, w, grid, row++);
   }
   grid->setRowStretch(row, 1);
-  winProperty_->addTab(w, Tr(page.spec().caption));
+  winProperty_->addTab(w, Tr(page.form().caption));
   return w;
 }
 
 void PropertyWindow::AddControl(PageModel& page, Control& c, QWidget* parent, QGridLayout* grid, int row) {
   Widgets& ws = widgets_[&c];
-  const QString name = QString::fromLatin1(c.spec->name);
-  const std::string key = c.spec->name;
+  const QString name = QString::fromLatin1(c.form->name);
+  const std::string key = c.form->name;
   switch (c.kind()) {
     case ControlKind::Combo: {
       ws.label = new QLabel(Tr(c.caption), parent);
@@ -156,7 +156,7 @@ void PropertyWindow::AddControl(PageModel& page, Control& c, QWidget* parent, QG
       ws.check->setObjectName(name);
       // The text stands left of the box.
       ws.check->setLayoutDirection(Qt::RightToLeft);
-      if (c.spec->hint) ws.check->setToolTip(Tr(c.spec->hint));
+      if (c.form->hint) ws.check->setToolTip(Tr(c.form->hint));
       // Right-to-left would mirror a plain AlignLeft: the box row starts at the left edge.
       grid->addWidget(ws.check, row, 0, 1, 3, Qt::AlignLeft | Qt::AlignAbsolute);
       connect(ws.check, &QCheckBox::clicked, this, [this, &page, key, box = ws.check] {
@@ -232,7 +232,7 @@ QWidget* PropertyWindow::BuildModulePage(PageModel* page) {
     for (Control& c : page->controls()) AddControl(*page, c, moduleSettings_, grid, row++);
   layout->addWidget(moduleSettings_);
   layout->addStretch();
-  winProperty_->addTab(w, Tr(page ? page->spec().caption : "Прибор"));
+  winProperty_->addTab(w, Tr(page ? page->form().caption : "Прибор"));
   return w;
 }
 
@@ -273,9 +273,9 @@ void PropertyWindow::ShowOnly(const QString& page) {
   // The tabs in their order; only `page` stays.
   while (winProperty_->count() > 0) winProperty_->removeTab(0);
   for (PageModel& p : model_.pages()) {
-    QWidget* w = pages_[p.spec().name];
-    if (QString::fromLatin1(p.spec().name) == page) {
-      winProperty_->addTab(w, Tr(p.spec().caption));
+    QWidget* w = pages_[p.form().name];
+    if (QString::fromLatin1(p.form().name) == page) {
+      winProperty_->addTab(w, Tr(p.form().caption));
       winProperty_->setCurrentWidget(w);
     }
   }
@@ -328,7 +328,7 @@ void PropertyWindow::TakeTexts(PageModel& page) {
     if (it == widgets_.end() || !it->second.edit) continue;
     NumericEdit* edit = it->second.edit;
     std::string text = edit->text().toStdString();
-    if (page.EnterText(c.spec->name, text)) {
+    if (page.EnterText(c.form->name, text)) {
       QApplication::beep();
       edit->setText(QString::fromStdString(text));
     }
@@ -382,7 +382,7 @@ void PropertyWindow::ButtChengeAdrClick() {
   const int wanted = addressModule_->text().toInt(&ok);
   if (!ok) return;
   const AddressChange r =
-      ChangeAddress(bus_, address_, static_cast<uint8_t>(wanted), spec().translateAddressTexts);
+      ChangeAddress(bus_, address_, static_cast<uint8_t>(wanted), form().translateAddressTexts);
   if (r == AddressChange::Changed)
     address_ = static_cast<uint8_t>(wanted);
   else if (r == AddressChange::Refused || r == AddressChange::Lost)

@@ -41,9 +41,9 @@ class PropertyWindow : public QDialog {
     std::function<bool()> busy;
     std::function<lists::ListSelection()> shownSelection;
   };
-  PropertyWindow(Bus& bus, const WindowSpec& spec, Host host, QWidget* parent = nullptr);
+  PropertyWindow(Bus& bus, const WindowForm& form, Host host, QWidget* parent = nullptr);
 
-  const WindowSpec& spec() const { return model_.spec(); }
+  const WindowForm& form() const { return model_.form(); }
   DeviceWindowModel& model() { return model_; }
 
   // Element mode: the page alone with all three buttons, filled from the rows of `list`

@@ -16,7 +16,7 @@ using U = UprElementFlags;
 constexpr auto kCtrl = Qt::CTRL;
 constexpr auto kShift = Qt::SHIFT;
 
-const CommandSpec kCommands[] = {
+const CommandRow kCommands[] = {
     // The tool buttons, one per command-state flag.
     {"ToolButtonNewModule", "Создание новых приборов", "Создание новых приборов", {}, KeyUse::Own, U::NewModule,
      true, &TMainW::ToolButtonNewModuleClick, QStyle::SP_FileDialogNewFolder},
@@ -129,7 +129,7 @@ QMenu* PopupMenu(QWidget* parent, const char* name, std::span<const char* const>
 
 }  // namespace
 
-std::span<const CommandSpec> Commands() { return kCommands; }
+std::span<const CommandRow> Commands() { return kCommands; }
 std::span<const char* const> FileMenuItems() { return kFileMenu; }
 std::span<const char* const> TreeMenuItems() { return kTreeMenu; }
 std::span<const char* const> ListMenuItems() { return kListMenu; }
@@ -137,7 +137,7 @@ std::span<const char* const> ToolBarItems() { return kToolBar; }
 
 void CommandSet::Build(TMainW* window) {
   QStyle* style = window->style();
-  for (const CommandSpec& c : kCommands) {
+  for (const CommandRow& c : kCommands) {
     auto* a = new QAction(Tr(c.text), window);
     a->setObjectName(QString::fromLatin1(c.name));
     a->setToolTip(Tr(c.hint));

@@ -27,7 +27,7 @@ using Handler = void (TMainW::*)();
 // menus' items, whose keys work where the menu is not open).
 enum class KeyUse { Own, Shown, Window };
 
-struct CommandSpec {
+struct CommandRow {
   const char* name;  // object name
   const char* text;  // catalogue key
   const char* hint;  // catalogue key of the tool tip and status tip
@@ -45,7 +45,7 @@ struct CommandSpec {
 };
 
 // Every command of the main window.
-std::span<const CommandSpec> Commands();
+std::span<const CommandRow> Commands();
 
 // Where the actions stand, by name; nullptr is a separator, and in the tool bar it starts a
 // group.

@@ -98,10 +98,10 @@ constexpr Layout kLayout[] = {
     {.versions = kVersions, .offset = 0, .size = kSize, .deviceSize = kSize, .fill = Fill<kType>, .fields = kFields},
 };
 
-constexpr GroupNodeSpec kFanNodes[] = {
+constexpr GroupNodeRow kFanNodes[] = {
     {kGroupTimers, 68, "Таймера"},
 };
-constexpr GroupNodeSpec kNodes[] = {
+constexpr GroupNodeRow kNodes[] = {
     {kGroupInputs, 44, "Входы"},
     {kGroupStates, 44, "Состояния"},
     {kGroupTimers, 68, "Таймера"},

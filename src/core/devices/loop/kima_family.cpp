@@ -71,7 +71,7 @@ constexpr Layout kLayouts[] = {
      .fields = &kFields100},
 };
 
-constexpr GroupNodeSpec kGroups[] = {
+constexpr GroupNodeRow kGroups[] = {
     {kGroupOutputs, 8, "Выходы"},
     {kGroupLoops, 9, "Шлейфы"},
     {kGroupStates, 44, "Состояния"},

@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kTimeA = "06 - Время зависимости ШС\n       типа \"А\" (сек.):";
 constexpr const char* kCancelA = "07 - Время отмены зависимости ШС\n       типа \"А\" (мин.):";
 
-constexpr ControlSpec kComponents[] = {
+constexpr ControlForm kComponents[] = {
     ComboOf("TipShs", "type"),
     CheckOf("VerificationShs", "dependence_a"),
     CheckOf("UprRele1", "relay"),
@@ -18,7 +18,7 @@ constexpr ControlSpec kComponents[] = {
     NumberOf("TimePogShs", "time1", 60, kTimeA),
     NumberOf("TimeCancelledShs", "time2", 20030, kCancelA),
 };
-constexpr ControlSpec kRelay[] = {
+constexpr ControlForm kRelay[] = {
     ComboOf("NumProgRele", "program"),
     NumberOf("TimeUprRele", "control_time", 255),
     CheckOf("Line", "line_supervision"),
@@ -27,12 +27,12 @@ constexpr ControlSpec kRelay[] = {
     CheckOf("Break", "on_break"),
     CheckOf("Source", "on_no_power"),
 };
-constexpr ControlSpec kStates[] = {
+constexpr ControlForm kStates[] = {
     CheckOf("LogicEvent", "event"),
     CheckOf("LogicInvers", "inversion"),
     CheckOf("LogicFault", "fault"),
 };
-constexpr ControlSpec kModule[] = {
+constexpr ControlForm kModule[] = {
     NumberOf("TimeResetShs", "reset_time", 10),
     NumberOf("TimeWaitShs", "analysis_delay", 150120),
     ComboOf("TrainTune", "line_mode"),
@@ -70,7 +70,7 @@ void PickComponent(PageModel& page, int row) {
   page["TimeZadRele1"].value = MultiValue::Of(0);
 }
 
-constexpr PageSpec kComponentPage{.name = "Shs",
+constexpr PageForm kComponentPage{.name = "Shs",
                                   .caption = "Шлейфа",
                                   .group = "loops",
                                   .one = "Шлейф",
@@ -79,23 +79,23 @@ constexpr PageSpec kComponentPage{.name = "Shs",
                                   .shape = ShapeComponents,
                                   .pick = PickComponent,
                                   .clickShapes = "VerificationShs"};
-constexpr PageSpec kRelayPage{
+constexpr PageForm kRelayPage{
     .name = "Rele", .caption = "Реле", .group = "relays", .one = "Реле", .many = "Реле", .controls = kRelay};
 // State point s is element 129 + s of the module.
-constexpr PageSpec kStatePage{.name = "Logic",
+constexpr PageForm kStatePage{.name = "Logic",
                               .caption = "Состояния",
                               .group = "states",
                               .one = "Шлейф",
                               .many = "Шлейфов",
                               .numberBase = kima::kComponents + 1,
                               .controls = kStates};
-constexpr PageSpec kModulePageSpec{.name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule};
+constexpr PageForm kModulePageForm{.name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule};
 
-constexpr const PageSpec* kPages[] = {&kComponentPage, &kRelayPage, &kModulePageSpec, &kStatePage};
+constexpr const PageForm* kPages[] = {&kComponentPage, &kRelayPage, &kModulePageForm, &kStatePage};
 
 }  // namespace
 
-extern const WindowSpec kKimaWindow{
+extern const WindowForm kKimaWindow{
     .name = "TW_KIMAv100", .caption = "Ралеф-KIMA v.100", .family = Family::Kima, .version = 100, .pages = kPages};
 
 }  // namespace vestrel

@@ -90,7 +90,7 @@ constexpr Layout kLayouts[] = {
      .fields = &kFields101},
 };
 
-constexpr GroupNodeSpec kGroups[] = {
+constexpr GroupNodeRow kGroups[] = {
     {kGroupOutputs, 8, "Выходы"},
     {kGroupLoops, 9, "Шлейфы"},
 };

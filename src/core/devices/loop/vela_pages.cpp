@@ -7,12 +7,12 @@ namespace vestrel {
 namespace {
 
 // The delay of relay k by the loop: element `loop` of relay record k.
-constexpr ControlSpec Delay(const char* name, int k, const char* caption) {
+constexpr ControlForm Delay(const char* name, int k, const char* caption) {
   return {.name = name, .kind = ControlKind::Number, .field = "delays_by_loop", .caption = caption,
           .tag = 255, .group = "relays", .record = k};
 }
 
-constexpr ControlSpec kLoops101[] = {
+constexpr ControlForm kLoops101[] = {
     ComboOf("TipShs", "type"),
     CheckOf("VerificationShs", "dependence_a"),
     CheckOf("DepedenceBShs", "dependence_b"),
@@ -31,7 +31,7 @@ constexpr ControlSpec kLoops101[] = {
     NumberOf("TimeCancelledShs", "time2", 20030),
 };
 
-constexpr ControlSpec kLoops100[] = {
+constexpr ControlForm kLoops100[] = {
     ComboOf("TipShs", "type"),
     CheckOf("UprRele1", "relays", "02 - Управление Реле №1:", 0),
     CheckOf("UprRele2", "relays", "03 - Управление Реле №2:", 1),
@@ -47,18 +47,18 @@ constexpr ControlSpec kLoops100[] = {
     NumberOf("TimePogShs", "time", 255),
 };
 
-constexpr ControlSpec kRelays[] = {
+constexpr ControlForm kRelays[] = {
     ComboOf("NumProgRele", "program"),
     NumberOf("TimeUprRele", "control_time", 255),
 };
 
-constexpr ControlSpec kModule101[] = {
+constexpr ControlForm kModule101[] = {
     NumberOf("TimeResetShs", "reset_time", 10),
     NumberOf("TimeWaitShs", "analysis_delay", 15),
     ComboOf("UartTune", "uart_mode"),
     ComboOf("PSTune", "power_mode"),
 };
-constexpr ControlSpec kModule100[] = {
+constexpr ControlForm kModule100[] = {
     NumberOf("TimeResetShs", "reset_time", 10255),
     ComboOf("UartTune", "uart_mode"),
 };
@@ -140,7 +140,7 @@ const char* RefuseModule101(const PageModel& page) {
   return nullptr;
 }
 
-constexpr PageSpec kLoopPage101{.name = "Shs",
+constexpr PageForm kLoopPage101{.name = "Shs",
                                 .caption = "Шлейфа",
                                 .group = "loops",
                                 .one = "Шлейф",
@@ -149,22 +149,22 @@ constexpr PageSpec kLoopPage101{.name = "Shs",
                                 .shape = ShapeLoops101,
                                 .pick = PickLoop101,
                                 .clickShapes = "VerificationShs"};
-constexpr PageSpec kLoopPage100{
+constexpr PageForm kLoopPage100{
     .name = "Shs", .caption = "Шлейфа", .group = "loops", .one = "Шлейф", .many = "Шлейфов", .controls = kLoops100};
-constexpr PageSpec kRelayPage{
+constexpr PageForm kRelayPage{
     .name = "Rele", .caption = "Реле", .group = "relays", .one = "Реле", .many = "Реле", .controls = kRelays};
-constexpr PageSpec kModulePage101{
+constexpr PageForm kModulePage101{
     .name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule101, .refuse = RefuseModule101};
-constexpr PageSpec kModulePage100{.name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule100};
+constexpr PageForm kModulePage100{.name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule100};
 
-constexpr const PageSpec* kPages101[] = {&kLoopPage101, &kRelayPage, &kModulePage101};
-constexpr const PageSpec* kPages100[] = {&kLoopPage100, &kRelayPage, &kModulePage100};
+constexpr const PageForm* kPages101[] = {&kLoopPage101, &kRelayPage, &kModulePage101};
+constexpr const PageForm* kPages100[] = {&kLoopPage100, &kRelayPage, &kModulePage100};
 
 }  // namespace
 
-extern const WindowSpec kVelaWindow101{
+extern const WindowForm kVelaWindow101{
     .name = "TW_VELAv101", .caption = "Ралеф-ВЕЛА v.101", .family = Family::Vela, .version = 101, .pages = kPages101};
-extern const WindowSpec kVelaWindow100{
+extern const WindowForm kVelaWindow100{
     .name = "TW_VELAv100", .caption = "Ралеф-ВЕЛА v.100", .family = Family::Vela, .version = 100, .pages = kPages100};
 
 }  // namespace vestrel

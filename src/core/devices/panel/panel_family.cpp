@@ -128,7 +128,7 @@ constexpr Layout kLayouts[] = {
 };
 
 // After the node of each panel: the inputs of a 2.00 panel.
-constexpr GroupNodeSpec kGroups[] = {
+constexpr GroupNodeRow kGroups[] = {
     {kGroupLoops, 44, "Шлейфы", 200},
 };
 

@@ -7,15 +7,15 @@
 namespace vestrel {
 namespace {
 
-constexpr ControlSpec kIndicators1[] = {
+constexpr ControlForm kIndicators1[] = {
     ComboOf("Tip", "type"),
     NumberOf("Zona", "zone", 999),
 };
-constexpr ControlSpec kModule1[] = {NumberOf("TimeSign", "signal_time", 255)};
+constexpr ControlForm kModule1[] = {NumberOf("TimeSign", "signal_time", 255)};
 
 // A box of the indication grid: the state's row, the light's column. The row's caption stands
 // on its red box; the other boxes carry the hint.
-constexpr ControlSpec Light(const char* name, const char* state, int light, const char* caption = "") {
+constexpr ControlForm Light(const char* name, const char* state, int light, const char* caption = "") {
   return {.name = name,
           .kind = ControlKind::Check,
           .field = state,
@@ -24,7 +24,7 @@ constexpr ControlSpec Light(const char* name, const char* state, int light, cons
           .bit = light};
 }
 
-constexpr ControlSpec kIndicators2[] = {
+constexpr ControlForm kIndicators2[] = {
     ComboOf("Tip", "type"),
     NumberOf("Zona", "zone", 999),
     Light("R0", "restored", kGiraRed, "Восстановлен:"),
@@ -43,13 +43,13 @@ constexpr ControlSpec kIndicators2[] = {
     Light("F2", "faulty", kGiraFlashing),
     Light("B2", "faulty", kGiraBeep),
 };
-constexpr ControlSpec kInputs2[] = {
+constexpr ControlForm kInputs2[] = {
     {.name = "InversButt", .kind = ControlKind::Check, .field = "inversion", .hint = "Время сброса 5 минут"},
     CheckOf("GroupButt", "grouping"),
     NumberOf("TimeOnButt", "violation_time", 5),
     NumberOf("TimeOffButt", "recovery_time", 5),
 };
-constexpr ControlSpec kModule2[] = {
+constexpr ControlForm kModule2[] = {
     NumberOf("TimeSign", "signal_time", 255),
     ComboOf("UartTune", "uart_mode"),
     ComboOf("PSTune", "power_mode"),
@@ -85,47 +85,47 @@ void ShapeInputs2(PageModel& page, const uint8_t* area) {
   }
 }
 
-constexpr PageSpec kIndicatorPage1{.name = "Ind",
+constexpr PageForm kIndicatorPage1{.name = "Ind",
                                    .caption = "Индикатор",
                                    .group = "indicators",
                                    .one = "Индикатор",
                                    .many = "Индикаторов",
                                    .controls = kIndicators1};
-constexpr PageSpec kIndicatorPage2{.name = "Ind",
+constexpr PageForm kIndicatorPage2{.name = "Ind",
                                    .caption = "Индикатор",
                                    .group = "indicators",
                                    .one = "Индикатор",
                                    .many = "Индикаторов",
                                    .controls = kIndicators2,
                                    .shape = ShapeIndicators2};
-constexpr PageSpec kInputPage2{.name = "Shs",
+constexpr PageForm kInputPage2{.name = "Shs",
                                .caption = "Шлейфа",
                                .group = "inputs",
                                .one = "Шлейф",
                                .many = "Шлейфов",
                                .controls = kInputs2,
                                .shape = ShapeInputs2};
-constexpr PageSpec kModulePage1{.name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule1};
-constexpr PageSpec kModulePage2{.name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule2};
+constexpr PageForm kModulePage1{.name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule1};
+constexpr PageForm kModulePage2{.name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule2};
 
-constexpr const PageSpec* kPages1[] = {&kIndicatorPage1, &kModulePage1};
-constexpr const PageSpec* kPages2[] = {&kIndicatorPage2, &kModulePage2, &kInputPage2};
+constexpr const PageForm* kPages1[] = {&kIndicatorPage1, &kModulePage1};
+constexpr const PageForm* kPages2[] = {&kIndicatorPage2, &kModulePage2, &kInputPage2};
 
 }  // namespace
 
-extern const WindowSpec kGiraWindow100{.name = "TW_GIRAv100",
+extern const WindowForm kGiraWindow100{.name = "TW_GIRAv100",
                                        .caption = "Ралеф-ГИРА v.100",
                                        .family = Family::Gira,
                                        .version = 100,
                                        .pages = kPages1,
                                        .settingsWithImage = true};
-extern const WindowSpec kGiraWindow104{.name = "TW_GIRAv104",
+extern const WindowForm kGiraWindow104{.name = "TW_GIRAv104",
                                        .caption = "Ралеф-ГИРА v.104",
                                        .family = Family::Gira,
                                        .version = 104,
                                        .pages = kPages1,
                                        .settingsWithImage = true};
-extern const WindowSpec kGiraWindow200{.name = "TW_GIRAv200",
+extern const WindowForm kGiraWindow200{.name = "TW_GIRAv200",
                                        .caption = "Ралеф-ГИРА v.200",
                                        .family = Family::Gira,
                                        .version = 200,

@@ -5,25 +5,25 @@
 namespace vestrel {
 namespace {
 
-constexpr ControlSpec kRelays[] = {
+constexpr ControlForm kRelays[] = {
     ComboOf("SostStart", "program"),
     NumberOf("TimeUprRele", "time", 255),
 };
-constexpr ControlSpec kModule101[] = {ComboOf("UartTune", "uart_mode")};
+constexpr ControlForm kModule101[] = {ComboOf("UartTune", "uart_mode")};
 
-constexpr PageSpec kRelayPage{
+constexpr PageForm kRelayPage{
     .name = "Rele", .caption = "Реле", .group = "relays", .one = "Реле", .many = "Реле", .controls = kRelays};
-constexpr PageSpec kModulePage101{.name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule101};
-constexpr PageSpec kModulePage100{.name = kModulePage, .caption = "Прибор", .group = "module"};
+constexpr PageForm kModulePage101{.name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule101};
+constexpr PageForm kModulePage100{.name = kModulePage, .caption = "Прибор", .group = "module"};
 
-constexpr const PageSpec* kPages101[] = {&kRelayPage, &kModulePage101};
-constexpr const PageSpec* kPages100[] = {&kRelayPage, &kModulePage100};
+constexpr const PageForm* kPages101[] = {&kRelayPage, &kModulePage101};
+constexpr const PageForm* kPages100[] = {&kRelayPage, &kModulePage100};
 
 }  // namespace
 
-extern const WindowSpec kDenaWindow100{
+extern const WindowForm kDenaWindow100{
     .name = "TW_DENAv100", .caption = "Ралеф-ДЕНА", .family = Family::Dena, .version = 100, .pages = kPages100};
-extern const WindowSpec kDenaWindow101{
+extern const WindowForm kDenaWindow101{
     .name = "TW_DENAv101", .caption = "Ралеф-ДЕНА v.101", .family = Family::Dena, .version = 101, .pages = kPages101};
 
 }  // namespace vestrel
