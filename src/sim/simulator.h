@@ -73,6 +73,9 @@ class Simulator {
   // Bytes the simulator received and sent.
   uint64_t bytesReceived() const { return received_; }
   uint64_t bytesSent() const { return sent_; }
+  // The longest time that passed between two hand-overs of one reply: how long the far end
+  // saw the line quiet inside a frame (a burst's latency, or this process woken late).
+  Clock::duration LongestGapInReply() const { return Clock::duration(longestGap_.load()); }
 
  private:
   void HandleFrame(const std::vector<uint8_t>& frame, Clock::time_point firstByte);
@@ -93,6 +96,7 @@ class Simulator {
   std::vector<std::string> trace_;
   FILE* traceFile_ = nullptr;
   std::atomic<uint64_t> received_{0}, sent_{0};
+  std::atomic<Clock::rep> longestGap_{0};
 };
 
 // The command line of vestrel-sim, parsed.

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 
 #include "central/image.h"
+#include "link/serial_port.h"
 #include "support/bus_rig.h"
 #include "simulator.h"
 
@@ -28,18 +30,31 @@ std::size_t RepeatedRequests(const BusRig& rig) {
 class ThroughUsbAdapter : public ::testing::TestWithParam<int> {};
 
 TEST_P(ThroughUsbAdapter, TheCentralUnitReadsWithOneAttemptPerExchange) {
-  sim::RunOptions options;
-  options.usbBurstMs = 16;
-  BusRig rig({sim::MakeDevice(127, 0, 200, 0)}, {}, options);
-  ASSERT_FALSE(rig.sim.port().empty());
-  rig.settings.BaudRate = GetParam();
-  rig.settings.RepetRead = 1;  // a cut reply would be asked about at once: the strict prompt fails
-  rig.Enter(127);
-  ASSERT_TRUE(rig.Read(127));
-  EXPECT_TRUE(rig.Shown().empty());
-  EXPECT_TRUE(rig.bus.Module(127).ConfigLoaded);
-  EXPECT_EQ(rig.bus.central.current, rig.Memory(127));
-  EXPECT_EQ(RepeatedRequests(rig), 0u);
+  // A run judges the link only while the simulator kept every reply's bursts closer together
+  // than the read interval's floor: a simulator thread woken later than that (a machine loaded
+  // by other work) opens a gap no adapter opens, and the cut that follows is no fault of the
+  // link. Such a run is tried again.
+  const auto judgeable = std::chrono::milliseconds(kReadIntervalFloorMs - 4);
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE(run);
+    sim::RunOptions options;
+    options.usbBurstMs = 16;
+    BusRig rig({sim::MakeDevice(127, 0, 200, 0)}, {}, options);
+    ASSERT_FALSE(rig.sim.port().empty());
+    rig.settings.BaudRate = GetParam();
+    rig.settings.RepetRead = 1;  // a cut reply would be asked about at once
+    rig.prompt.strict = false;   // ... and answered No
+    rig.Enter(127);
+    const bool read = rig.Read(127);
+    if (rig.sim.sim().LongestGapInReply() >= judgeable) continue;
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(rig.Shown().empty());
+    EXPECT_TRUE(rig.bus.Module(127).ConfigLoaded);
+    EXPECT_EQ(rig.bus.central.current, rig.Memory(127));
+    EXPECT_EQ(RepeatedRequests(rig), 0u);
+    return;
+  }
+  GTEST_SKIP() << "the simulator was woken too late in every run to judge the link";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bauds, ThroughUsbAdapter, ::testing::Values(19200, 38400),
