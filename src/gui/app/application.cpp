@@ -1,6 +1,9 @@
 #include "app/application.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 #include <exception>
 
@@ -28,6 +31,30 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     ShowException("unknown exception");
   }
   return false;
+}
+
+bool UseQtTranslations(const std::string& code) {
+  static QTranslator* installed = nullptr;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+    installed = nullptr;
+  }
+  const char* language = code == "UK" ? "uk" : code == "EN" ? nullptr : "ru";
+  // Dates and names of days in the file dialogs follow the language too.
+  QLocale::setDefault(code == "UK" ? QLocale(QLocale::Ukrainian) : code == "EN" ? QLocale(QLocale::English)
+                                                                                 : QLocale(QLocale::Russian));
+  if (!language) return true;
+  auto* translator = new QTranslator;
+  // Debian keeps them in qt6-translations-l10n; without it Qt's texts stay English.
+  if (!translator->load(QStringLiteral("qtbase_%1").arg(QLatin1String(language)),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  installed = translator;
+  return true;
 }
 
 void ShowException(const char* what) {
