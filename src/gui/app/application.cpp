@@ -2,7 +2,6 @@
 
 #include <QIcon>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 #include <QMessageBox>
 #include <exception>
@@ -41,9 +40,6 @@ bool UseQtTranslations(const std::string& code) {
     installed = nullptr;
   }
   const char* language = code == "UK" ? "uk" : code == "EN" ? nullptr : "ru";
-  // Dates and names of days in the file dialogs follow the language too.
-  QLocale::setDefault(code == "UK" ? QLocale(QLocale::Ukrainian) : code == "EN" ? QLocale(QLocale::English)
-                                                                                 : QLocale(QLocale::Russian));
   if (!language) return true;
   auto* translator = new QTranslator;
   // Debian keeps them in qt6-translations-l10n; without it Qt's texts stay English.

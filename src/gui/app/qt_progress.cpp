@@ -1,6 +1,7 @@
 #include "app/qt_progress.h"
 
 #include <QColor>
+#include <QPainter>
 #include <algorithm>
 
 #include "app/gui_thread.h"
@@ -9,21 +10,39 @@
 namespace vestrel::gui {
 namespace {
 
-// The bar's frame and chunk colour. The text stays readable on the white and on the chunk.
+// The bar's frame and chunk colour.
 QString BarStyle(const QColor& chunk) {
-  return QStringLiteral("QProgressBar { border: 1px solid gray; background: white; color: black;"
-                        " text-align: center; }"
+  return QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
                         "QProgressBar::chunk { background-color: %1; }")
       .arg(chunk.name());
 }
 
 }  // namespace
 
+TransferBar::TransferBar(QWidget* parent) : QProgressBar(parent) {
+  // The bar draws no text of its own: paintEvent draws it in two colours.
+  setTextVisible(false);
+}
+
+void TransferBar::paintEvent(QPaintEvent* event) {
+  QProgressBar::paintEvent(event);
+  const QString caption = text();
+  if (caption.isEmpty()) return;
+  QPainter p(this);
+  const QRect r = rect().adjusted(1, 1, -1, -1);
+  const int span = maximum() - minimum();
+  const double done = span > 0 ? double(value() - minimum()) / span : 0.0;
+  const int split = r.left() + static_cast<int>(r.width() * done);
+  p.setClipRect(QRect(r.left(), r.top(), split - r.left(), r.height()));
+  p.setPen(Qt::white);
+  p.drawText(r, Qt::AlignCenter, caption);
+  p.setClipRect(QRect(split, r.top(), r.right() - split + 1, r.height()));
+  p.setPen(Qt::black);
+  p.drawText(r, Qt::AlignCenter, caption);
+}
+
 QtProgress::QtProgress(QProgressBar* bar) : bar_(bar) {
-  if (bar) {
-    bar->setTextVisible(true);
-    bar->setFormat(QString());
-  }
+  if (bar) bar->setFormat(QString());
 }
 
 QString QtProgress::Text(int minimum, int maximum, int value, int startValue, qint64 elapsedMs) {

@@ -12,6 +12,17 @@
 
 namespace vestrel::gui {
 
+// The progress bar of the main window. Its text (the format QtProgress sets) is drawn white
+// over the navy or red part and black over the rest, so that it reads wherever it stands.
+class TransferBar : public QProgressBar {
+  Q_OBJECT
+ public:
+  explicit TransferBar(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
 class QtProgress : public Progress {
  public:
   explicit QtProgress(QProgressBar* bar);

@@ -130,6 +130,7 @@ TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMa
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   statusText_ = new QLabel(statusBar());
   statusText_->setObjectName(QStringLiteral("StatusText"));
+  statusText_->setIndent(4);
   statusBar()->addWidget(statusText_, 1);
   progress_ = std::make_unique<QtProgress>(progressBar1_);
   events_ = std::make_unique<WindowEvents>(this);
@@ -230,7 +231,7 @@ void TMainW::BuildViews() {
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({kTreeWidth, 1000 - kTreeWidth});
 
-  progressBar1_ = new QProgressBar(central);
+  progressBar1_ = new TransferBar(central);
   progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
   progressBar1_->setRange(0, 100);
   progressBar1_->setValue(0);
