@@ -172,8 +172,14 @@ class MainWindowFeedbackTest : public QObject {
     QVERIFY(Action(w, "ToolButtonEdit")->isEnabled());
 
     const char* elementCommands[] = {"ToolButtonAdd", "ToolButtonEdit", "ToolButtonDelete", "Add", "Property", "Del"};
+    // A window open on the timers closes as the write starts.
+    ElementListView* list = w.VisibleListView();
+    list->setCurrentItem(list->topLevelItem(0));
+    w.PropertyClick(list);
+    QVERIFY(AnotherWindowShows(w));
     w.MenuWriteModuleClick();
     QVERIFY(w.TransferRunning());
+    QVERIFY(!AnotherWindowShows(w));
     QTRY_VERIFY_WITH_TIMEOUT(w.findChild<QProgressBar*>("ProgressBar1")->text().contains('%'), 5000);
     // Moving about the tree during the write gives them back to no one.
     for (QTreeWidgetItem* node : {DeviceNode(w, 20), GroupNode(w, 20, "Таймера")}) {
@@ -182,7 +188,7 @@ class MainWindowFeedbackTest : public QObject {
     }
     // Nor does a double click open the row's window, through which an edit could reach the
     // image while it is sent.
-    ElementListView* list = w.VisibleListView();
+    list = w.VisibleListView();
     list->setCurrentItem(list->topLevelItem(0));
     w.PropertyClick(list);
     w.ToolButtonEditClick();

@@ -456,7 +456,9 @@ void TMainW::TreeView1DbClick() {
 void TMainW::MenuWriteModuleClick() {
   const uint8_t a = SelectedAddress();
   if (a == 0 || TransferRunning()) return;
+  // No window stays open whose Apply could change the image while it is sent.
   central_->CloseWindows();
+  if (deviceWindows_) deviceWindows_->HideAll();
   writeSaved_ = bus_->upr;
   bus_->upr.SetAll(false);
   SetUprElements(bus_->upr);
