@@ -97,7 +97,9 @@ void DeviceTree::FitWidth() {
   const int total = sizes[0] + sizes[1];
   view_->resizeColumnToContents(0);
   int needed = view_->header()->sectionSize(0) + 2 * view_->frameWidth() + 4;
-  if (view_->verticalScrollBar()->isVisible()) needed += view_->verticalScrollBar()->width();
+  // A scroll bar with a range is shown (or about to be): its width is the captions' loss.
+  const QScrollBar* bar = view_->verticalScrollBar();
+  if (bar->isVisible() || bar->maximum() > bar->minimum()) needed += bar->sizeHint().width();
   const int width = std::min(needed, total / 3);
   if (width <= sizes[0]) return;
   splitter_->setSizes({width, total - width});
