@@ -67,6 +67,9 @@ std::optional<FileChoice> ShowFileDialog(QWidget* parent, const FileDialogReques
   if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
     files->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     files->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The type column says nothing the filter does not, and the desktop's type database takes
+    // ".dmp" for something else (captured network packets).
+    files->setColumnHidden(2, true);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   FileChoice choice;
