@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 
 #include "bus/nodes.h"
 #include "bus/read_write.h"
@@ -259,6 +260,70 @@ TEST_P(DeviceTransfer, AnotherTypeOrVersionAtTheAddressChangesNothing) {
   EXPECT_FALSE(rig.Write(address));
   EXPECT_EQ(rig.Shown().back(), "Ошибка записи изменений.");
   EXPECT_EQ(rig.Requests().size(), 1u);
+}
+
+// Both copies the configurator holds of a device, whole (empty when it has no buffers).
+std::vector<std::vector<uint8_t>> HeldCopies(Bus& bus, const DeviceKind& k, uint8_t address) {
+  if (k.type == 0) return {bus.central.current, bus.central.reference};
+  const ImagePair* p = bus.DeviceImages(address);
+  if (!p) return {};
+  return {p->current, p->reference};
+}
+
+TEST_P(DeviceTransfer, AStoppedReadLeavesTheDeviceAsItWas) {
+  const DeviceKind& k = GetParam();
+  const uint8_t address = AddressOf(k);
+  BusRig rig({DeviceWithMemory(address, k.type, k.version, k.variant, PatternMemory(k, address))});
+  ModuleEntry& entry = rig.Enter(address);
+  // The person stops the read while the frame numbered `at` is on the line.
+  auto stopAtFrame = [&rig](int at) {
+    auto sent = std::make_shared<int>(0);
+    rig.bus.link.tap.sent = [&rig, sent, at](const uint8_t*, int) {
+      if (++*sent == at) RequestReadStop(rig.bus);
+    };
+  };
+
+  // Never read before: it stays not read, with the buffers it had, and nothing more is sent or
+  // said once the stop came.
+  std::vector<std::vector<uint8_t>> before = HeldCopies(rig.bus, k, address);
+  stopAtFrame(3);
+  ASSERT_TRUE(BeginReadCommand(rig.bus, address));
+  EXPECT_FALSE(rig.Read(address));
+  EXPECT_TRUE(ReadStopped(rig.bus));
+  EXPECT_FALSE(entry.ConfigLoaded);
+  EXPECT_FALSE(entry.Busy);
+  EXPECT_EQ(HeldCopies(rig.bus, k, address), before);
+  EXPECT_EQ(rig.Requests().size(), 3u);
+  EXPECT_TRUE(rig.prompt.shown.empty());
+  EXPECT_EQ(rig.events.groups.count(address), 0u);
+
+  // The next read is not stopped by the last one's stop.
+  rig.bus.link.tap.sent = nullptr;
+  ASSERT_TRUE(BeginReadCommand(rig.bus, address));
+  ASSERT_TRUE(rig.Read(address));
+  EXPECT_FALSE(ReadStopped(rig.bus));
+
+  // Read and edited, not written: a stopped read again keeps the edit, the reference copy, the
+  // full-write flag and the group nodes.
+  ImageByte(rig.bus, k, address, k.editAt) ^= 0x21;
+  rig.bus.fullWrite[address] = true;
+  before = HeldCopies(rig.bus, k, address);
+  const std::size_t groups = rig.events.groups[address];
+  ASSERT_GT(groups, 0u);
+  rig.ClearTrace();
+  rig.prompt.answers.push_back(true);  // read again?
+  ASSERT_TRUE(BeginReadCommand(rig.bus, address));
+  const std::size_t asked = rig.prompt.shown.size();
+  stopAtFrame(2);
+  EXPECT_FALSE(rig.Read(address));
+  EXPECT_TRUE(ReadStopped(rig.bus));
+  EXPECT_TRUE(entry.ConfigLoaded);
+  EXPECT_FALSE(entry.Busy);
+  EXPECT_TRUE(rig.bus.fullWrite[address]);
+  EXPECT_EQ(HeldCopies(rig.bus, k, address), before);
+  EXPECT_EQ(rig.events.groups[address], groups);
+  EXPECT_EQ(rig.Requests().size(), 2u);
+  EXPECT_EQ(rig.prompt.shown.size(), asked);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDevice, DeviceTransfer, ::testing::ValuesIn(AllDeviceKinds()),

@@ -24,7 +24,7 @@ class CommandsTest : public QObject {
     vestrel::test::StartDirectory dir;
     TMainW w;
     std::set<std::string> placed;
-    for (auto items : {FileMenuItems(), TreeMenuItems(), ListMenuItems(), ToolBarItems()})
+    for (auto items : {FileMenuItems(), HelpMenuItems(), TreeMenuItems(), ListMenuItems(), ToolBarItems()})
       for (const char* name : items)
         if (name) placed.insert(name);
     std::set<std::string> names;
@@ -51,7 +51,8 @@ class CommandsTest : public QObject {
       QCOMPARE(w.GetUprElements(), flags);
       for (const CommandRow& c : Commands()) {
         QAction* a = w.findChild<QAction*>(QString::fromLatin1(c.name));
-        const bool expected = c.flag == UprElementFlags::Count || c.flag == on;
+        // The stop of a read follows the read alone; no read runs here.
+        const bool expected = !c.ownState && (c.flag == UprElementFlags::Count || c.flag == on);
         QVERIFY2(a->isEnabled() == expected, c.name);
       }
     }

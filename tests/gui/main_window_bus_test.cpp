@@ -325,7 +325,7 @@ class MainWindowBusTest : public QObject {
     w.ReadModuleClick();
     QTRY_VERIFY_WITH_TIMEOUT(w.bus().modules[127].Busy, 5000);
     w.ReDrawList();
-    QCOMPARE(RowCaptions(w.VisibleListView()), QStringList{"Прибор не прочитан"});
+    QCOMPARE(RowCaptions(w.VisibleListView()), QStringList{"Идет чтение прибора..."});
     QCOMPARE(FlagsText(Shown(w)), FlagsText(UprElementFlags{}));
     Select(w, DeviceNode(w, 3));
     QCOMPARE(FlagsText(Shown(w)), FlagsText(UprElementFlags{}));

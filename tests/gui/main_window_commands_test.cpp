@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -339,10 +340,12 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(files.requests.size(), std::size_t{2});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{});
 
-    // The table filter with another device than the central unit writes nothing.
+    // The table filter with another device than the central unit writes nothing, and says why.
     files.choices.push_back({dir.file("cab.csv"), 3});
     w.SaveFileClick();
     QVERIFY(!QFile::exists(dir.file("cab.csv")));
+    QCOMPARE(prompt.asked.size(), std::size_t{1});
+    prompt.asked.clear();
 
     Select(w, DeviceNode(w, 127));
     files.choices.push_back({dir.file("plan.csv"), 3});
@@ -520,9 +523,13 @@ class MainWindowCommandsTest : public QObject {
     TMainW w;
     QAction* a = Action(w, name.toLatin1().constData());
     QVERIFY(a);
-    QCOMPARE(a->text(), text);
+    // The text with its mnemonic mark taken out; the mnemonics have their own test.
+    QCOMPARE(QString(a->text()).remove('&'), text);
     QCOMPARE(a->shortcut().toString(), shortcut);
-    if (!hint.isEmpty()) QCOMPARE(a->toolTip(), hint);
+    if (!hint.isEmpty()) {
+      QCOMPARE(a->statusTip(), hint);
+      QVERIFY2(a->toolTip().startsWith(hint), qPrintable(a->toolTip()));
+    }
   }
 
   void menusHoldTheirItems() {
@@ -534,23 +541,46 @@ class MainWindowCommandsTest : public QObject {
       return out;
     };
     QMenu* file = w.findChild<QMenu*>("File");
-    QCOMPARE(names(file), (QStringList{"New", "OpenFile", "SaveFile", "-", "SystemParametr", "About",
-                                       "-", "QuitMainW"}));
+    QCOMPARE(names(file), (QStringList{"New", "OpenFile", "SaveFile", "-", "SystemParametr", "-", "QuitMainW"}));
+    QCOMPARE(names(w.findChild<QMenu*>("Help")), QStringList{"About"});
+    QCOMPARE(w.findChild<QMenu*>("Help")->title(), QString("&Помощь"));
     QCOMPARE(names(w.findChild<QMenu*>("PopupMenuTree")),
-             (QStringList{"MenuSearch", "MenuStopSearch", "-", "MenuReadModule", "MenuWriteModule", "-",
+             (QStringList{"MenuSearch", "MenuStopSearch", "-", "MenuReadModule", "StopReadButt", "MenuWriteModule", "-",
                           "MenuAddModule", "MenuDelModule", "MenuPropertyModule", "-", "MenuNewConfig",
                           "MenuOpenConfig", "MenuSaveConfig"}));
     QCOMPARE(names(w.findChild<QMenu*>("PopupMenuSheet")),
              (QStringList{"Add", "Property", "Del", "-", "MIcon1", "MReport1"}));
     // The tree menu repeats three commands of the file menu and shows their keys beside them.
-    QCOMPARE(Action(w, "MenuNewConfig")->text(), QString("Создать новую конфигурацию\tCtrl+N"));
+    QCOMPARE(QString(Action(w, "MenuNewConfig")->text()).remove('&'), QString("Создать новую конфигурацию\tCtrl+N"));
     QVERIFY(Action(w, "MenuNewConfig")->shortcut().isEmpty());
+
+    // Every menu item answers to Alt and a letter of its own within its menu, and so does every
+    // menu of the menu bar.
+    QList<QList<QAction*>> groups{w.menuBar()->actions()};
+    for (const char* menu : {"File", "Help", "PopupMenuTree", "PopupMenuSheet"})
+      groups << w.findChild<QMenu*>(menu)->actions();
+    for (const QList<QAction*>& items : groups) {
+      QSet<QChar> letters;
+      for (QAction* a : items) {
+        if (a->isSeparator()) continue;
+        const QString text = a->text().section('\t', 0, 0);
+        const qsizetype at = text.indexOf('&');
+        QVERIFY2(at >= 0 && at + 1 < text.size(), qPrintable(text));
+        QVERIFY2(!letters.contains(text[at + 1].toLower()), qPrintable(text));
+        letters.insert(text[at + 1].toLower());
+      }
+    }
+    // The tool bar's hints name the key of their command.
+    QCOMPARE(Action(w, "ToolButtonReadModule")->toolTip(), QString("Считать данные (Ctrl+R)"));
+    QCOMPARE(Action(w, "SearchModules")->toolTip(), QString("Поиск приборов (Ctrl+F)"));
+    QCOMPARE(Action(w, "ToolButtonAdd")->toolTip(), QString("Добавить элемент (Shift+Ins)"));
+    QCOMPARE(Action(w, "ToolButtonSysParametr")->toolTip(), QString("Настройка системы (Ctrl+P)"));
   }
 
   void englishCatalogueTranslatesTheWindow() {
     StartDirectory dir("COM1 9600 200 200 2 2 2 3|");
     TMainW w;
-    QCOMPARE(Action(w, "MenuSearch")->text(), QString("Start device search"));
+    QCOMPARE(Action(w, "MenuSearch")->text(), QString("&Start device search"));
     QVERIFY(Declare(w, 5, 3, 1));
     Select(w, DeviceNode(w, 5));
     QCOMPARE(RowCaptions(w.VisibleListView()), QStringList{"The device has not been read"});

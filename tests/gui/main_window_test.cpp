@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QtTest>
 #include <cstdlib>
 
@@ -130,7 +132,7 @@ class MainWindowTest : public QObject {
     auto* quit = w.findChild<QAction*>("QuitMainW");
     QVERIFY(quit);
     QCOMPARE(quit->shortcut(), QKeySequence("Ctrl+Q"));
-    QCOMPARE(quit->text(), QString("Выйти"));
+    QCOMPARE(quit->text(), QString("&Выйти"));
     QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(ReadAll(ini()), QByteArray("COM1 9600 200 200 2 2 2 0|"));
@@ -142,16 +144,16 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("fileMenu");
     QTest::addColumn<QString>("tab");
     QTest::newRow("automatic, unknown system language")
-        << QByteArray() << "Настройка системы пожарной сигнализации (Vestrel v2.010)" << "Файл"
+        << QByteArray() << "Настройка системы пожарной сигнализации (Vestrel v2.010)" << "&Файл"
         << "Свойства";
     QTest::newRow("Russian") << QByteArray("COM1 9600 200 200 2 2 2 1|")
                              << "Настройка системы пожарной сигнализации (Vestrel v2.010)"
-                             << "Файл" << "Свойства";
+                             << "&Файл" << "Свойства";
     QTest::newRow("Ukrainian") << QByteArray("COM1 9600 200 200 2 2 2 2|")
                                << "Налаштування системи пожежної сигналізації (Vestrel v2.010)"
-                               << "Файл" << "Властивості";
+                               << "&Файл" << "Властивості";
     QTest::newRow("English") << QByteArray("COM1 9600 200 200 2 2 2 3|")
-                             << "Fire alarm system setup (Vestrel v2.010)" << "File" << "Properties";
+                             << "Fire alarm system setup (Vestrel v2.010)" << "&File" << "Properties";
   }
 
   void captionAndTitle() {
@@ -167,6 +169,14 @@ class MainWindowTest : public QObject {
     auto* pages = w.findChild<QTabWidget*>("PageControl1");
     QVERIFY(pages);
     QCOMPARE(pages->tabText(0), tab);
+    // Qt's own texts (here a label of the file dialogs) speak the same language, where Qt's
+    // translations are installed.
+    const QString qtText = QCoreApplication::translate("QFileDialog", "File &name:");
+    const QString qtFiles = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (fileMenu == "&File")
+      QCOMPARE(qtText, QString("File &name:"));
+    else if (QFile::exists(qtFiles + "/qtbase_ru.qm") && QFile::exists(qtFiles + "/qtbase_uk.qm"))
+      QVERIFY2(qtText != "File &name:" && !qtText.contains(QRegularExpression("[A-Za-z]")), qPrintable(qtText));
   }
 
   void automaticLanguageFollowsTheSystem() {

@@ -125,14 +125,17 @@ class PromptTest : public QObject {
     QString text, title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    QString okText;
     WhenBoxShown([&](QMessageBox* box) {
       text = box->text();
       title = box->windowTitle();
       icon = box->icon();
       buttons = static_cast<int>(box->buttons().size());
+      okText = box->button(QMessageBox::Ok)->text();
       box->button(QMessageBox::Ok)->click();
     });
     prompt.Message("Внимание", "Файл конфигурации запорчен!", PromptIcon::Error);
+    QCOMPARE(okText, QString("Ок"));  // the program's word, as its "Да" and "Нет"
     QCOMPARE(text, QString("Файл конфигурации запорчен!"));
     QCOMPARE(title, QString("Внимание"));
     QCOMPARE(icon, QMessageBox::Critical);

@@ -155,6 +155,8 @@ class Bus {
   std::atomic<bool> searchRunning{false};
   std::atomic<bool> readRunning{false};
   std::atomic<bool> stopSearch{false};
+  // Raised by the stop command while a read runs (RequestReadStop); the read command lowers it.
+  std::atomic<bool> stopRead{false};
   // The command states and the copy a search or read saves and restores at its end.
   UprElementFlags upr;
   UprElementFlags uprSaved;

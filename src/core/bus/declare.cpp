@@ -10,7 +10,7 @@ namespace vestrel {
 namespace {
 
 void Attention(Bus& bus, const char* text) {
-  bus.prompt.Message(_("Внимание"), _(text), PromptIcon::None);
+  bus.prompt.Message(_("Внимание"), _(text), PromptIcon::Warning);
 }
 
 }  // namespace

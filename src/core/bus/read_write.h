@@ -19,8 +19,17 @@ bool BeginReadCommand(Bus& bus, uint8_t address);
 // The read thread: opens the port with RepetRead as the active repeat count, marks the device
 // busy and runs its read routine; on success the full-write flag is cleared and the list
 // redrawn. The port is closed and the saved command states applied in every case (write and
-// save file off when no configuration is loaded, on when one is).
+// save file off when no configuration is loaded, on when one is). A read stopped by
+// RequestReadStop returns false and leaves the device's image, reference copy, loaded and
+// full-write flags and group nodes as they were before it; a read that fails otherwise leaves
+// the device not loaded.
 bool RunRead(Bus& bus, uint8_t address);
+
+// The stop command during a read (from any thread): the exchange under way ends at its next
+// send, asking nothing more. Nothing happens when no read runs.
+void RequestReadStop(Bus& bus);
+// Whether the last read was stopped by the person.
+bool ReadStopped(const Bus& bus);
 
 // What a double click on a tree node does: read the device, expand the node, or nothing.
 enum class TreeDoubleClick { Nothing, Read, Expand };

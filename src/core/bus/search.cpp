@@ -11,7 +11,7 @@ namespace vestrel {
 
 bool BeginSearchCommand(Bus& bus) {
   if (bus.readRunning) {
-    bus.prompt.Message(_("Внимание"), _("Идет чтение конфигурации прибора!"), PromptIcon::None);
+    bus.prompt.Message(_("Внимание"), _("Идет чтение конфигурации прибора!"), PromptIcon::Warning);
     return false;
   }
   if (bus.deviceCount != 0 &&

@@ -11,9 +11,11 @@ bool SameTypeAndVersion(const ModuleEntry& entry, const uint8_t* reply) {
 bool IdentifyForTransfer(Bus& bus, const ModuleEntry& entry, const IdentityMatch& match) {
   uint8_t reply[256] = {};
   if (!bus.link.in_out_paket(entry.Address, kCmdIdentify, 255, 255, reply) || reply[0] == 0) {
+    // A read the person stopped says nothing more.
+    if (bus.link.Cancelled()) return false;
     bus.prompt.Message(_("Ошибка связи"),
                        _("Не возможно выполнить операцию.\nНет связи с указанным прибором!"),
-                       PromptIcon::None);
+                       PromptIcon::Error);
     return false;
   }
   if (!match(entry, reply)) {
@@ -21,7 +23,7 @@ bool IdentifyForTransfer(Bus& bus, const ModuleEntry& entry, const IdentityMatch
         _("Ошибка идентификации прибора"),
         _("Не возможно выполнить операцию!\nПрибор с указанным адресом имеет другой тип или "
           "версию."),
-        PromptIcon::None);
+        PromptIcon::Error);
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #include "central/image.h"
 #include "devices/family.h"
 #include "devices/fields.h"
+#include "files/device_file.h"
 #include "files/file_io.h"
 
 namespace vestrel::files {
@@ -136,7 +137,11 @@ CsvTables BuildCsvTables(const uint8_t* image) {
 
 bool ExportCsv(Bus& bus, uint8_t address, const std::string& path) {
   const ModuleEntry& e = bus.Module(address);
-  if (address == 0 || e.Address == 0 || e.Type != kTypeCentral) return false;
+  if (address == 0 || e.Address == 0 || e.Type != kTypeCentral) {
+    // Only the central unit holds these tables; the person learns why no file appeared.
+    Attention(bus, _("Таблица CSV сохраняется только для центрального прибора. Выберите его в дереве приборов."));
+    return false;
+  }
   uint8_t* image = bus.central.current.data();
   central::CompactImage(image, bus.events);
   const CsvTables t = BuildCsvTables(image);

@@ -19,8 +19,8 @@ struct CsvTables {
 // Builds both tables from a central unit image that is already compacted.
 CsvTables BuildCsvTables(const uint8_t* image);
 
-// The save command with the CSV filter: nothing unless the device at `address` is a central
-// unit; compacts its image and writes both files. False when nothing was written; a file that
+// The save command with the CSV filter: nothing but a message saying why unless the device at
+// `address` is a central unit; compacts its image and writes both files. False when nothing was written; a file that
 // could not be written is told to the person and neither file is replaced.
 bool ExportCsv(Bus& bus, uint8_t address, const std::string& path);
 

@@ -10,6 +10,7 @@
 #include "devices/family.h"
 #include "files/config_json.h"
 #include "files/device_file.h"
+#include "files/file_io.h"
 #include "files/file_routines.h"
 #include "files/json.h"
 #include "files/system_file.h"
@@ -75,6 +76,13 @@ FileKind GuessFileKind(const std::string& path, const std::vector<uint8_t>& byte
   if (EndsWith(path, ".dmp")) return FileKind::Device;
   if (bytes.size() >= 2 && DeviceFileSize(bytes[0], bytes[1]) == bytes.size()) return FileKind::Device;
   return bytes.size() >= kModuleTableSize ? FileKind::System : FileKind::Device;
+}
+
+FileKind FileKindToOpen(const std::string& path, FileKind chosenFilter) {
+  std::vector<uint8_t> bytes;
+  bool notRegular = false;
+  if (!ReadFileBytes(path, kMaxSystemFile, bytes, &notRegular)) return chosenFilter;
+  return GuessFileKind(path, bytes);
 }
 
 bool ReadEntryHeader(const uint8_t* bytes, std::size_t size, EntryHeader& h) {

@@ -19,6 +19,10 @@ enum class FileKind { Device, System };
 // Any other name is judged by the content: a device file whose size is the one its header
 // stands for, else a system file when it holds at least a module table.
 FileKind GuessFileKind(const std::string& path, const std::vector<uint8_t>& bytes);
+// The kind the open command gives a chosen file: by its name and content as above, so that the
+// filter of the open dialog only narrows what it lists. A file that cannot be read keeps the
+// kind of the chosen filter (its open then tells why it cannot be read).
+FileKind FileKindToOpen(const std::string& path, FileKind chosenFilter);
 
 // What the first bytes of a device file (or of a system file's entry) say.
 enum class Checksum { None, Holds, Fails };

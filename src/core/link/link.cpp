@@ -117,7 +117,9 @@ bool Link::ReportIfLost() {
 
 bool Link::SendUntilGone(const std::vector<uint8_t>& request) {
   const int size = static_cast<int>(request.size());
+  if (Cancelled()) return false;
   while (!Send(request.data(), size)) {
+    if (Cancelled()) return false;
     // A port that is gone never takes the request: nothing to ask.
     if (ReportIfLost()) return false;
     // A failed send is asked about each time; the attempts at a reply are not counted.
@@ -129,6 +131,8 @@ bool Link::SendUntilGone(const std::vector<uint8_t>& request) {
 }
 
 bool Link::AskAboutReply(ReplyVerdict verdict, PromptIcon noReplyIcon, const char* wrongLengthText) {
+  // A stopped transfer is not asked about: the person has already said how it ends.
+  if (Cancelled()) return false;
   switch (verdict) {
     case ReplyVerdict::Nothing:
       return prompt_.Question(_(kReceiveCaption), _(kNoReplyText), noReplyIcon);

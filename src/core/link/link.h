@@ -3,6 +3,7 @@
 // returns false only when the person gave up.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,6 +44,10 @@ class Link {
   // Frame scrambling: the flag exists, the program never turns it on.
   bool ScrambleFrames = false;
   FrameTap tap;
+  // While it points to a raised flag, every exchange ends at its next send with false, sending
+  // nothing and asking nothing: how a transfer that the person stopped comes to its end.
+  const std::atomic<bool>* cancel = nullptr;
+  bool Cancelled() const { return cancel && cancel->load(); }
 
   // The 7-byte exchange. `reply` holds at least 8 bytes, or is null when no reply is wanted.
   bool in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2, uint8_t* reply);

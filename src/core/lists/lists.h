@@ -98,6 +98,7 @@ struct ListSelection {
 // - nothing selected: ListView1 without columns and rows;
 // - a device whose configuration is not loaded: ListView1 with the column "Наименование" and
 //   the one row "Прибор не прочитан" (icon 5);
+// - a device being read (Busy): the same, with the row "Идет чтение прибора...";
 // - a loaded device's node: ListView1 with one row per group node of the device (caption,
 //   icon, state index = address, data = group code), single selection;
 // - a group node: the element list of that group, filled from the device's current image (the

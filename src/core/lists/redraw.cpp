@@ -10,12 +10,12 @@ const ModuleEntry& Entry(const Bus& bus, unsigned address) { return bus.modules[
 
 ListContent EmptyListView1() { return ListContent{}; }
 
-// The notice of a device whose configuration is not there yet.
-ListContent NotRead() {
+// The notice of a device whose configuration is not there yet, or is being read now.
+ListContent NotRead(bool beingRead) {
   ListContent c;
   c.columns.push_back(ListColumn{_("Наименование"), kFitHeader});
   ListRow row;
-  row.caption = _("Прибор не прочитан");
+  row.caption = beingRead ? _("Идет чтение прибора...") : _("Прибор не прочитан");
   row.icon = 5;
   c.rows.push_back(std::move(row));
   return c;
@@ -89,7 +89,8 @@ const char* ViewName(View v) {
 ListContent ReDrawList(Bus& bus, const ListSelection& s) {
   if (!s.hasNode) return EmptyListView1();
   const ModuleEntry& e = Entry(bus, s.address);
-  if (!e.ConfigLoaded) return NotRead();
+  // While the device is read its old rows are on their way out and the new ones not yet in.
+  if (e.Busy || !e.ConfigLoaded) return NotRead(e.Busy != 0);
   if (s.group == 0) {
     const std::vector<GroupNode> groups = DeviceGroups(e);
     if (!groups.empty()) return GroupSummary(e, s.address, groups);

@@ -1,6 +1,8 @@
 #include "app/application.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
 #include <exception>
 
@@ -28,6 +30,27 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     ShowException("unknown exception");
   }
   return false;
+}
+
+bool UseQtTranslations(const std::string& code) {
+  static QTranslator* installed = nullptr;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+    installed = nullptr;
+  }
+  const char* language = code == "UK" ? "uk" : code == "EN" ? nullptr : "ru";
+  if (!language) return true;
+  auto* translator = new QTranslator;
+  // Debian keeps them in qt6-translations-l10n; without it Qt's texts stay English.
+  if (!translator->load(QStringLiteral("qtbase_%1").arg(QLatin1String(language)),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  installed = translator;
+  return true;
 }
 
 void ShowException(const char* what) {

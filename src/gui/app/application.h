@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <string>
 
 namespace vestrel::gui {
 
@@ -13,6 +14,12 @@ class Application : public QApplication {
   Application(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Qt's own texts (file dialogs, the standard buttons, the context menus of text fields) in the
+// language of a catalogue code: Russian for "RU" and for "" (whose texts are the Russian keys),
+// Ukrainian for "UK", Qt's English for "EN". Replaces the translation installed before. False
+// when the language needs Qt's translation and it is not installed: Qt's texts stay English.
+bool UseQtTranslations(const std::string& code);
 
 // Shows an exception's text in a modal error box.
 void ShowException(const char* what);

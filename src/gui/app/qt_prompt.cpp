@@ -61,7 +61,8 @@ bool QtPrompt::Ask(const PromptRequest& request) {
   if (owner && (owner->window()->windowFlags() & Qt::WindowStaysOnTopHint))
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
   if (!request.question) {
-    box.addButton(QMessageBox::Ok);
+    // The program's own word, beside its own "Да" and "Нет" (Qt's Russian says "OK").
+    box.addButton(QMessageBox::Ok)->setText(QString::fromUtf8(_("Ок")));
     box.exec();
     return true;
   }

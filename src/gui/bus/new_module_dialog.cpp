@@ -104,6 +104,8 @@ TW_NewModule::TW_NewModule(Bus& bus, QWidget* parent)
   auto* buttOk = Button("ButtOk", "&Ок", this);
   auto* buttSet = Button("ButtSet", "&Применить", this);
   auto* buttEsc = Button("ButtEsc", "О&тмена", this);
+  // Enter in any field confirms, as OK does.
+  buttOk->setDefault(true);
   connect(buttOk, &QPushButton::clicked, this, &TW_NewModule::ButtOkClick);
   connect(buttSet, &QPushButton::clicked, this, &TW_NewModule::ButtApplyClick);
   connect(buttEsc, &QPushButton::clicked, this, &TW_NewModule::ButtCancelClick);
@@ -212,6 +214,7 @@ bool TW_NewModule::UpdateConfig() {
   uint8_t next = 0;
   if (!DeclareDevice(bus_, d, next)) return false;
   if (next != 0) upDownAddressModule_->SetPosition(next);
+  emit deviceAdded(d.address);
   return true;
 }
 

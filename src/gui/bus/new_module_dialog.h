@@ -45,6 +45,10 @@ class TW_NewModule : public QDialog {
   void ButtApplyClick();
   void ButtCancelClick();
 
+ signals:
+  // A device was entered at this address (its tree node exists).
+  void deviceAdded(uint8_t address);
+
  protected:
   void showEvent(QShowEvent* event) override;
 

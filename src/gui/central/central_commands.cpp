@@ -106,7 +106,7 @@ void CentralCommands::AddClick() {
   if (Busy()) return;
   const central::NewElement e = central::NewElementOf(SelectedGroup(), w_.bus().central.current.data());
   if (e.refusal) {
-    w_.prompt().Message(e.refusal->caption, e.refusal->text, PromptIcon::None);
+    w_.prompt().Message(e.refusal->caption, e.refusal->text, PromptIcon::Warning);
     return;
   }
   switch (e.editor) {

@@ -43,6 +43,10 @@ bool DeviceWindows::AnyVisible() const {
   return false;
 }
 
+void DeviceWindows::HideAll() {
+  for (const auto& [form, w] : windows_) w->hide();
+}
+
 bool DeviceWindows::FillPropertyItem(const lists::ListSelection& selection, ElementListView* list) {
   if (!list || !selection.hasNode) return false;
   const QList<QTreeWidgetItem*> selected = list->selectedItems();

@@ -39,6 +39,8 @@ class DeviceWindows {
   // The window of a class ("TW_VELAv101"), when it was created.
   PropertyWindow* Window(const char* name) const;
   bool AnyVisible() const;
+  // Closes every open window (their edits not stored), as a write starts.
+  void HideAll();
 
  private:
   PropertyWindow& WindowFor(const WindowForm& form);

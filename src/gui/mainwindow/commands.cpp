@@ -1,6 +1,8 @@
 #include "mainwindow/commands.h"
 
 #include <QAction>
+#include <QImage>
+#include <QPixmap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -34,6 +36,9 @@ const CommandRow kCommands[] = {
      U::SaveFile, true, &TMainW::SaveFileClick, QStyle::SP_DialogSaveButton},
     {"ToolButtonReadModule", "Считать данные", "Считать данные", {}, KeyUse::Own, U::ReadModule, true,
      &TMainW::ReadModuleClick, QStyle::SP_ArrowDown},
+    // Not a command-state flag: on exactly while a read runs.
+    {"StopReadButt", "Остановить чтение прибора", "Остановить чтение прибора", QKeyCombination(Qt::Key_Escape),
+     KeyUse::Window, U::Count, false, &TMainW::StopReadClick, QStyle::SP_MediaStop, -1, false, false, true},
     {"ToolButtonWriteModule", "Записать конфигурацию в прибор", "Записать конфигурацию в прибор", {},
      KeyUse::Own, U::WriteModule, true, &TMainW::MenuWriteModuleClick, QStyle::SP_ArrowUp},
     {"ToolButtonSysParametr", "Настройка системы", "Настройка системы", {}, KeyUse::Own, U::SysParametr, true,
@@ -91,15 +96,16 @@ const CommandRow kCommands[] = {
      QStyle::SP_CustomBase, -1, true, true},
 };
 
-const char* const kFileMenu[] = {"New", "OpenFile", "SaveFile", nullptr, "SystemParametr", "About", nullptr,
+const char* const kFileMenu[] = {"New", "OpenFile", "SaveFile", nullptr, "SystemParametr", nullptr,
                                  "QuitMainW"};
+const char* const kHelpMenu[] = {"About"};
 const char* const kTreeMenu[] = {"MenuSearch",    "MenuStopSearch", nullptr,           "MenuReadModule",
-                                 "MenuWriteModule", nullptr,        "MenuAddModule",   "MenuDelModule",
+                                 "StopReadButt", "MenuWriteModule", nullptr,        "MenuAddModule",   "MenuDelModule",
                                  "MenuPropertyModule", nullptr,     "MenuNewConfig",   "MenuOpenConfig",
                                  "MenuSaveConfig"};
 const char* const kListMenu[] = {"Add", "Property", "Del", nullptr, "MIcon1", "MReport1"};
 const char* const kToolBar[] = {"SearchModules",       "StopSearchButt",   nullptr, "ToolButtonReadModule",
-                                "ToolButtonWriteModule", nullptr,          "ToolButtonNew",
+                                "StopReadButt", "ToolButtonWriteModule", nullptr,          "ToolButtonNew",
                                 "ToolButtonOpenFile",  "ToolButtonSaveFile", nullptr, "ToolButtonNewModule",
                                 "ToolButtonDelModule", nullptr,            "ToolButtonAdd", "ToolButtonEdit",
                                 "ToolButtonDelete",    nullptr,            "ToolButtonSysParametr"};
@@ -127,10 +133,41 @@ QMenu* PopupMenu(QWidget* parent, const char* name, std::span<const char* const>
   return menu;
 }
 
+// The key that runs a command from the keyboard: its own, or that of the menu item with the same
+// hint (a tool button shares its command with a menu item that holds the key).
+QKeySequence KeyOf(const CommandRow& row) {
+  for (const CommandRow& c : kCommands)
+    if ((&c == &row || std::strcmp(c.hint, row.hint) == 0) && c.key.key() != Qt::Key_unknown)
+      return QKeySequence(c.key);
+  return {};
+}
+
+// The picture as the tool bar shows it when the command is off: grey and faded, drawn here
+// since some icon themes give their pictures no disabled look of their own.
+QIcon WithDisabledLook(const QIcon& icon) {
+  QIcon out;
+  for (int size : {16, 24, 32}) {
+    const QPixmap normal = icon.pixmap(size, size);
+    if (normal.isNull()) continue;
+    out.addPixmap(normal, QIcon::Normal);
+    QImage grey = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+      for (int x = 0; x < grey.width(); ++x) {
+        const int g = 128 + qGray(line[x]) / 2;
+        line[x] = qRgba(g, g, g, qAlpha(line[x]) * 2 / 5);
+      }
+    }
+    out.addPixmap(QPixmap::fromImage(grey), QIcon::Disabled);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::span<const CommandRow> Commands() { return kCommands; }
 std::span<const char* const> FileMenuItems() { return kFileMenu; }
+std::span<const char* const> HelpMenuItems() { return kHelpMenu; }
 std::span<const char* const> TreeMenuItems() { return kTreeMenu; }
 std::span<const char* const> ListMenuItems() { return kListMenu; }
 std::span<const char* const> ToolBarItems() { return kToolBar; }
@@ -140,7 +177,10 @@ void CommandSet::Build(TMainW* window) {
   for (const CommandRow& c : kCommands) {
     auto* a = new QAction(Tr(c.text), window);
     a->setObjectName(QString::fromLatin1(c.name));
-    a->setToolTip(Tr(c.hint));
+    // The hint names the key that runs the command, where there is one.
+    const QKeySequence runKey = KeyOf(c);
+    a->setToolTip(runKey.isEmpty() ? Tr(c.hint)
+                                   : QStringLiteral("%1 (%2)").arg(Tr(c.hint), runKey.toString(QKeySequence::NativeText)));
     a->setStatusTip(Tr(c.hint));
     const bool hasKey = c.key.key() != Qt::Key_unknown;
     const QKeySequence key = hasKey ? QKeySequence(c.key) : QKeySequence();
@@ -149,7 +189,7 @@ void CommandSet::Build(TMainW* window) {
     else if (hasKey)
       a->setShortcut(key);
     if (c.keyUse == KeyUse::Window) window->addAction(a);
-    if (c.icon != QStyle::SP_CustomBase) a->setIcon(style->standardIcon(c.icon));
+    if (c.icon != QStyle::SP_CustomBase) a->setIcon(WithDisabledLook(style->standardIcon(c.icon)));
     if (c.picture >= 0) a->setIcon(ToolIcon(static_cast<ToolPicture>(c.picture)));
     a->setCheckable(c.checkable);
     a->setChecked(c.checked);
@@ -163,8 +203,13 @@ void CommandSet::Build(TMainW* window) {
   file->setObjectName(QStringLiteral("File"));
   file->setToolTipsVisible(true);
   Fill(file, kFileMenu, *this);
+  QMenu* help = window->menuBar()->addMenu(Tr("Помощь"));
+  help->setObjectName(QStringLiteral("Help"));
+  Fill(help, kHelpMenu, *this);
   treeMenu_ = PopupMenu(window, "PopupMenuTree", kTreeMenu, *this);
   listMenu_ = PopupMenu(window, "PopupMenuSheet", kListMenu, *this);
+  AssignMnemonics(window->menuBar()->actions());
+  for (QMenu* menu : {file, help, treeMenu_, listMenu_}) AssignMnemonics(menu->actions());
 
   QToolBar* bar = window->addToolBar(QStringLiteral("ToolBar1"));
   bar->setObjectName(QStringLiteral("ToolBar1"));
@@ -184,6 +229,25 @@ QAction* CommandSet::Action(const char* name) const {
 void CommandSet::Apply(const UprElementFlags& flags) const {
   for (std::size_t i = 0; i < count_; ++i)
     if (kCommands[i].flag != U::Count) actions_[i]->setEnabled(flags[kCommands[i].flag]);
+}
+
+void AssignMnemonics(const QList<QAction*>& actions) {
+  QString taken;
+  for (QAction* a : actions) {
+    if (a->isSeparator()) continue;
+    QString text = a->text();
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    const qsizetype end = tab < 0 ? text.size() : tab;
+    if (text.left(end).contains(QLatin1Char('&'))) continue;
+    for (qsizetype i = 0; i < end; ++i) {
+      const QChar ch = text[i].toLower();
+      if (!ch.isLetter() || taken.contains(ch)) continue;
+      taken += ch;
+      text.insert(i, QLatin1Char('&'));
+      a->setText(text);
+      break;
+    }
+  }
 }
 
 UprElementFlags CommandSet::Shown() const {

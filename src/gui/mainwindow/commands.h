@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QStyle>
 #include <array>
+#include <QList>
 #include <span>
 
 #include "bus/command_states.h"
@@ -42,7 +43,13 @@ struct CommandRow {
   int picture = -1;                                     // a ToolPicture, -1: none
   bool checkable = false;
   bool checked = false;
+  // Enabled by the window itself (the stop of a read), whatever the command states say.
+  bool ownState = false;
 };
+
+// Gives each item of a menu (or each menu of a menu bar) an Alt mnemonic: the first letter of
+// its text that no item before it took, unless the text has one already.
+void AssignMnemonics(const QList<QAction*>& actions);
 
 // Every command of the main window.
 std::span<const CommandRow> Commands();
@@ -50,6 +57,7 @@ std::span<const CommandRow> Commands();
 // Where the actions stand, by name; nullptr is a separator, and in the tool bar it starts a
 // group.
 std::span<const char* const> FileMenuItems();
+std::span<const char* const> HelpMenuItems();
 std::span<const char* const> TreeMenuItems();
 std::span<const char* const> ListMenuItems();
 std::span<const char* const> ToolBarItems();
@@ -58,7 +66,7 @@ std::span<const char* const> ToolBarItems();
 class CommandSet {
  public:
   // Makes every action a child of `window`, connects it to its handler and fills the menus
-  // (the "Файл" menu in the window's menu bar) and the tool bar.
+  // (the "Файл" and "Помощь" menus in the window's menu bar) and the tool bar.
   void Build(TMainW* window);
 
   QAction* Action(const char* name) const;

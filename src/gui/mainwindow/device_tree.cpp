@@ -44,6 +44,19 @@ DeviceTree::DeviceTree(QSplitter* splitter) : splitter_(splitter), view_(new QTr
   view_->setSortingEnabled(true);
   view_->sortByColumn(0, Qt::AscendingOrder);
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Whatever makes the captions wider than the pane, or the pane narrower (the vertical scroll
+  // bar coming up), widens it again.
+  QObject::connect(view_->verticalScrollBar(), &QScrollBar::rangeChanged, view_, [this] { ScheduleFit(); });
+  QObject::connect(view_, &QTreeWidget::itemExpanded, view_, [this] { ScheduleFit(); });
+}
+
+void DeviceTree::ScheduleFit() {
+  if (fitPending_) return;
+  fitPending_ = true;
+  QTimer::singleShot(0, view_, [this] {
+    fitPending_ = false;
+    FitWidth();
+  });
 }
 
 QTreeWidgetItem* DeviceTree::SelectedNode() const {
@@ -75,13 +88,7 @@ void DeviceTree::AddDevice(const ModuleEntry& entry) {
   view_->addTopLevelItem(node);
   nodes_[a] = node;
   // One fit after a burst of new nodes (a search, a system file).
-  if (!fitPending_) {
-    fitPending_ = true;
-    QTimer::singleShot(0, view_, [this] {
-      fitPending_ = false;
-      FitWidth();
-    });
-  }
+  ScheduleFit();
 }
 
 void DeviceTree::FitWidth() {
@@ -90,7 +97,9 @@ void DeviceTree::FitWidth() {
   const int total = sizes[0] + sizes[1];
   view_->resizeColumnToContents(0);
   int needed = view_->header()->sectionSize(0) + 2 * view_->frameWidth() + 4;
-  if (view_->verticalScrollBar()->isVisible()) needed += view_->verticalScrollBar()->width();
+  // A scroll bar with a range is shown (or about to be): its width is the captions' loss.
+  const QScrollBar* bar = view_->verticalScrollBar();
+  if (bar->isVisible() || bar->maximum() > bar->minimum()) needed += bar->sizeHint().width();
   const int width = std::min(needed, total / 3);
   if (width <= sizes[0]) return;
   splitter_->setSizes({width, total - width});

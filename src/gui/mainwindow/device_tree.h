@@ -55,6 +55,9 @@ class DeviceTree {
   void FitWidth();
 
  private:
+  // One FitWidth once the events under way are handled.
+  void ScheduleFit();
+
   QSplitter* splitter_;
   QTreeWidget* view_;
   std::array<QTreeWidgetItem*, kAddresses> nodes_{};

@@ -61,8 +61,11 @@ ElementListView::ElementListView(const QString& objectName, const QStringList& c
   iconView_->setSelectionModel(selectionModel());
   iconView_->setViewMode(QListView::IconMode);
   iconView_->setIconSize(QSize(kLargeIcon, kLargeIcon));
-  iconView_->setGridSize(QSize(120, 72));
+  // Room for two lines under the picture; a longer caption ends in "…" (the table view and
+  // the tool tip show it whole), never cut off in the middle of a letter.
+  iconView_->setGridSize(QSize(128, 80));
   iconView_->setWordWrap(true);
+  iconView_->setTextElideMode(Qt::ElideRight);
   iconView_->setResizeMode(QListView::Adjust);
   iconView_->setMovement(QListView::Static);
   iconView_->setUniformItemSizes(true);
@@ -125,6 +128,7 @@ QTreeWidgetItem* ElementListView::AddRow(const lists::ListRow& row) {
 
 void ElementListView::UpdateRow(QTreeWidgetItem* item, const lists::ListRow& row) {
   item->setText(0, QString::fromStdString(row.caption));
+  item->setToolTip(0, item->text(0));  // whole, where the large-icon view shortens it
   const int columns = columnCount();
   for (std::size_t i = 0; i < row.subItems.size() && static_cast<int>(i) + 1 < columns; ++i) {
     const int c = static_cast<int>(i) + 1;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "app/i18n.h"
 
@@ -60,6 +62,15 @@ std::optional<FileChoice> ShowFileDialog(QWidget* parent, const FileDialogReques
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
   dialog.selectFile(request.proposedName);
+  // Wide enough for the name, size, type and date columns, which take the room they need.
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(820, 480)));
+  if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    files->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    files->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The type column says nothing the filter does not, and the desktop's type database takes
+    // ".dmp" for something else (captured network packets).
+    files->setColumnHidden(2, true);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   FileChoice choice;
   choice.path = dialog.selectedFiles().first();

@@ -4,16 +4,20 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/about_box.h"
+#include "app/application.h"
 #include "app/gui_thread.h"
 #include "app/i18n.h"
 #include "app/startup.h"
@@ -26,6 +30,7 @@
 #include "central/central_commands.h"
 #include "files/csv_export.h"
 #include "files/device_file.h"
+#include "files/file_tools.h"
 #include "files/new_config.h"
 #include "files/system_file.h"
 #include "lists/properties.h"
@@ -112,13 +117,21 @@ TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMa
   settings_.WriteChangesOnly = true;
   // The language is chosen once, before any window (this one included) shows a text.
   UseLanguage(LanguageCodeForIndex(settings_.LanguageIndex));
+  // Qt's own texts (file dialogs, standard buttons) in the same language, where Qt has them.
+  UseQtTranslations(CurrentLanguage());
 
   setObjectName(QStringLiteral("MainW"));
   setWindowTitle(Tr(kMainWindowCaption));
   prompt_ = new QtPrompt(this);
   busPrompt_ = std::make_unique<WindowPrompt>(*prompt_, closing_);
   commands_.Build(this);
+  commands_.Action("StopReadButt")->setEnabled(false);
   BuildViews();
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  statusText_ = new QLabel(statusBar());
+  statusText_->setObjectName(QStringLiteral("StatusText"));
+  statusText_->setIndent(4);
+  statusBar()->addWidget(statusText_, 1);
   progress_ = std::make_unique<QtProgress>(progressBar1_);
   events_ = std::make_unique<WindowEvents>(this);
   auto port = std::make_unique<AbortablePort>(MakePosixSerialPort());
@@ -188,6 +201,8 @@ void TMainW::BuildViews() {
   pageControl1_ = new QTabWidget(splitter_);
   pageControl1_->setObjectName(QStringLiteral("PageControl1"));
   pageControl1_->setTabPosition(QTabWidget::South);
+  // Its one tab is no stop on the way from the tree to the list.
+  pageControl1_->tabBar()->setFocusPolicy(Qt::NoFocus);
   tabSheetProperty_ = new QWidget(pageControl1_);
   tabSheetProperty_->setObjectName(QStringLiteral("TabSheetProperty"));
   auto* sheetLayout = new QVBoxLayout(tabSheetProperty_);
@@ -216,12 +231,11 @@ void TMainW::BuildViews() {
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({kTreeWidth, 1000 - kTreeWidth});
 
-  progressBar1_ = new QProgressBar(central);
+  progressBar1_ = new TransferBar(central);
   progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
   progressBar1_->setRange(0, 100);
   progressBar1_->setValue(0);
-  progressBar1_->setTextVisible(false);
-  progressBar1_->setMaximumHeight(16);
+  progressBar1_->setMaximumHeight(20);
 
   layout->addWidget(splitter_, 1);
   layout->addWidget(progressBar1_);
@@ -238,6 +252,8 @@ void TMainW::SetListView(ElementListView* view) {
   if (!view || listStack_->indexOf(view->page()) < 0) return;
   listStack_->setCurrentWidget(view->page());
   visibleList_ = view;
+  // Tab goes from the tree to the list that shows.
+  QWidget::setTabOrder(tree_->view(), view);
 }
 
 // ---- command states ----
@@ -261,7 +277,12 @@ void TMainW::ClearTree() {
 
 void TMainW::ClearDeviceChildren(uint8_t address) {
   listView1_->ClearAll();
-  if (tree_->RemoveGroups(address)) ReDrawList();
+  if (tree_->RemoveGroups(address)) {
+    ReDrawList();
+    return;
+  }
+  // The list does not go blank: a device that is being read says so.
+  DrawList(DeviceTree::SelectionOf(tree_->SelectedNode()));
 }
 
 void TMainW::AddGroupNodes(const ModuleEntry& entry) {
@@ -287,23 +308,29 @@ void TMainW::ReDrawList() {
   const UprElementFlags flags = ComputeUprElements(held ? GetUprElements() : bus.upr, s);
 
   central_->CloseWindows();
-  const lists::ListContent content = lists::ReDrawList(bus, selection);
-  ElementListView* view = ListView(QString::fromLatin1(lists::ViewName(content.view)));
-  if (!view) view = listView1_;
-  view->Show(content);
-  SetListView(view);
+  DrawList(selection);
 
   if (held) {
     // Nothing that touches the bus, the table or the images while a transfer runs; the stop of
     // a search and the element properties stay as the rule says.
     UprElementFlags shown;
     shown[U::StopSearch] = flags[U::StopSearch];
-    shown[U::EditElement] = flags[U::EditElement];
+    // A write sends the image as it was when the write began: nothing may change it meanwhile,
+    // or the reference copy would take edits that never reached the device.
+    shown[U::EditElement] = flags[U::EditElement] && !writeRunning_;
     SetUprElements(shown);
   } else {
     bus.upr = flags;
     SetUprElements(flags);
   }
+}
+
+void TMainW::DrawList(const lists::ListSelection& selection) {
+  const lists::ListContent content = lists::ReDrawList(*bus_, selection);
+  ElementListView* view = ListView(QString::fromLatin1(lists::ViewName(content.view)));
+  if (!view) view = listView1_;
+  view->Show(content);
+  SetListView(view);
 }
 
 // ---- commands ----
@@ -317,24 +344,65 @@ void TMainW::SearchModuleClick() {
   if (TransferRunning()) {
     // A search runs already (its own button is off), or a read or write holds the port.
     if (bus_->readRunning || (threadLoad_ && threadLoad_->isRunning()))
-      busPrompt_->Message(_("Внимание"), _("Идет чтение конфигурации прибора!"), PromptIcon::None);
+      busPrompt_->Message(_("Внимание"), _("Идет чтение конфигурации прибора!"), PromptIcon::Warning);
     return;
   }
   if (!BeginSearchCommand(*bus_)) return;
   // The search rebuilds the module table on its thread: no device is declared meanwhile.
   if (newModule_) newModule_->hide();
   threadCom_ = std::make_unique<ThreadCom>(*bus_);
-  connect(threadCom_.get(), &QThread::finished, this, &TMainW::WorkerFinished);
+  connect(threadCom_.get(), &QThread::finished, this, [this] {
+    SearchFinished();
+    WorkerFinished();
+  });
   threadCom_->start();
+  ShowStatus(Tr("Поиск приборов..."));
 }
 
 void TMainW::StopSearchButtClick() { RequestSearchStop(*bus_); }
+
+void TMainW::StopReadClick() {
+  if (threadLoad_ && threadLoad_->isRunning()) RequestReadStop(*bus_);
+}
+
+void TMainW::ShowStatus(const QString& text) { statusText_->setText(text); }
+
+void TMainW::SearchFinished() {
+  if (!threadCom_ || closing_) return;
+  // A read that stopped the search speaks for itself.
+  if (threadLoad_ && threadLoad_->isRunning()) return;
+  ShowStatus(Tr("Поиск приборов завершен. Найдено приборов: %1").arg(threadCom_->found()));
+}
+
+void TMainW::ReadFinished() {
+  commands_.Action("StopReadButt")->setEnabled(false);
+  if (!threadLoad_ || closing_) return;
+  const int a = threadLoad_->address();
+  if (threadLoad_->succeeded())
+    ShowStatus(Tr("Прибор %1 прочитан.").arg(a));
+  else if (ReadStopped(*bus_)) {
+    // The device has its group nodes back; the one the read started from is selected again.
+    QTreeWidgetItem* device = tree_->DeviceNode(static_cast<uint8_t>(a));
+    if (device && readFrom_.address == a && readFrom_.group != 0 && tree_->SelectedNode() == device)
+      tree_->SelectGroup(device, readFrom_);
+    ShowStatus(Tr("Чтение прибора %1 остановлено, его конфигурация осталась прежней.").arg(a));
+  }
+  else
+    ShowStatus(Tr("Чтение прибора %1 не выполнено.").arg(a));
+}
+
+void TMainW::WriteFinished() {
+  if (!threadWrite_ || closing_) return;
+  const int a = threadWrite_->address();
+  ShowStatus(threadWrite_->succeeded() ? Tr("Конфигурация записана в прибор %1.").arg(a)
+                                       : Tr("Запись в прибор %1 не выполнена.").arg(a));
+}
 
 void TMainW::ReadModuleClick() {
   const uint8_t a = SelectedAddress();
   if (a == 0 || writeRunning_) return;
   if (threadLoad_ && threadLoad_->isRunning()) {
-    busPrompt_->Message(_("Внимание"), _("Уже идет чтение конфигурации прибора!"), PromptIcon::None);
+    busPrompt_->Message(_("Внимание"), _("Уже идет чтение конфигурации прибора!"), PromptIcon::Warning);
     return;
   }
   if (!BeginReadCommand(*bus_, a)) return;
@@ -343,6 +411,7 @@ void TMainW::ReadModuleClick() {
 
 void TMainW::StartRead(uint8_t address) {
   central_->CloseWindows();
+  readFrom_ = DeviceTree::SelectionOf(tree_->SelectedNode());
   QThread* search = threadCom_ && threadCom_->isRunning() ? threadCom_.get() : nullptr;
   // A search thread that has not opened the port yet has not raised its flag either, so the
   // read command did not ask it to stop: ask here, or the read would wait for the whole bus.
@@ -357,8 +426,13 @@ void TMainW::StartRead(uint8_t address) {
     });
   };
   threadLoad_ = std::make_unique<ThreadLoad>(*bus_, address, search, afterSearch);
-  connect(threadLoad_.get(), &QThread::finished, this, &TMainW::WorkerFinished);
+  connect(threadLoad_.get(), &QThread::finished, this, [this] {
+    ReadFinished();
+    WorkerFinished();
+  });
   threadLoad_->start();
+  commands_.Action("StopReadButt")->setEnabled(true);
+  ShowStatus(Tr("Чтение прибора %1...").arg(address));
 }
 
 void TMainW::TreeView1DbClick() {
@@ -382,14 +456,20 @@ void TMainW::TreeView1DbClick() {
 void TMainW::MenuWriteModuleClick() {
   const uint8_t a = SelectedAddress();
   if (a == 0 || TransferRunning()) return;
+  // No window stays open whose Apply could change the image while it is sent.
   central_->CloseWindows();
+  if (deviceWindows_) deviceWindows_->HideAll();
   writeSaved_ = bus_->upr;
   bus_->upr.SetAll(false);
   SetUprElements(bus_->upr);
   writeRunning_ = true;
   threadWrite_ = std::make_unique<ThreadWrite>(*bus_, a);
-  connect(threadWrite_.get(), &QThread::finished, this, &TMainW::WorkerFinished);
+  connect(threadWrite_.get(), &QThread::finished, this, [this] {
+    WriteFinished();
+    WorkerFinished();
+  });
   threadWrite_->start();
+  ShowStatus(Tr("Запись в прибор %1...").arg(a));
 }
 
 void TMainW::WorkerFinished() {
@@ -432,19 +512,26 @@ void TMainW::SaveFileClick() {
   const std::optional<FileChoice> choice = AskFile(SaveConfigRequest(a));
   if (!choice) return;
   const std::string path = choice->path.toStdString();
+  bool saved = false;
   switch (choice->filterIndex) {
     case 1:
-      if (a != 0) files::SaveDeviceFile(*bus_, a, path);
+      saved = a != 0 && files::SaveDeviceFile(*bus_, a, path);
       break;
     case 2:
-      files::SaveSystemFile(*bus_, path);
+      saved = files::SaveSystemFile(*bus_, path);
       break;
     case 3:
-      if (a != 0) files::ExportCsv(*bus_, a, path);
+      // Told why when the selected device is not the central unit.
+      if (files::ExportCsv(*bus_, a, path)) {
+        ShowStatus(Tr("Таблицы CSV сохранены в файлах %1 и %1_mdb").arg(choice->path));
+        return;
+      }
       break;
     default:
       break;
   }
+  ShowStatus(saved ? Tr("Конфигурация сохранена в файле %1").arg(choice->path)
+                   : Tr("Файл %1 не сохранен.").arg(choice->path));
 }
 
 void TMainW::OpenFileClick() {
@@ -452,10 +539,12 @@ void TMainW::OpenFileClick() {
   const std::optional<FileChoice> choice = AskFile(OpenConfigRequest());
   if (!choice) return;
   const std::string path = choice->path.toStdString();
-  if (choice->filterIndex == 1)
-    files::OpenDeviceFile(*bus_, SelectedAddress(), path);
-  else
-    files::OpenSystemFile(*bus_, path);
+  // The filter only narrows what the dialog lists: the file itself says what it holds.
+  const files::FileKind chosen = choice->filterIndex == 1 ? files::FileKind::Device : files::FileKind::System;
+  const bool opened = files::FileKindToOpen(path, chosen) == files::FileKind::Device
+                          ? files::OpenDeviceFile(*bus_, SelectedAddress(), path)
+                          : files::OpenSystemFile(*bus_, path);
+  if (opened) ShowStatus(Tr("Конфигурация открыта из файла %1").arg(choice->path));
 }
 
 void TMainW::NewModuleClick() {
@@ -465,7 +554,13 @@ void TMainW::NewModuleClick() {
 
 void TMainW::ToolButtonNewModuleClick() {
   if (TransferRunning()) return;
-  if (!newModule_) newModule_ = new TW_NewModule(*bus_, this);
+  if (!newModule_) {
+    newModule_ = new TW_NewModule(*bus_, this);
+    // The device just added is the one the person goes on with.
+    connect(newModule_, &TW_NewModule::deviceAdded, this, [this](uint8_t address) {
+      if (QTreeWidgetItem* node = tree_->DeviceNode(address)) tree_->view()->setCurrentItem(node);
+    });
+  }
   newModule_->Open();
 }
 
@@ -490,10 +585,12 @@ void TMainW::PropertyClick(ElementListView* list) {
   QTreeWidgetItem* node = tree_->SelectedNode();
   QTreeWidgetItem* row = list ? list->SelectedRow() : nullptr;
   if (!node || !row) return;
-  // The central unit's tables have their own windows and element commands.
-  if (central_->PropertyClick(node->data(0, kDataRole).toInt(), row)) return;
   const lists::ListSelection selection = DeviceTree::SelectionOf(node);
   const lists::PropertyTarget target = lists::ElementPropertyTarget(*bus_, selection, ElementListView::RowOf(row));
+  // While a write runs only a group opens: no window that could change the image being sent.
+  if (writeRunning_ && !target.group) return;
+  // The central unit's tables have their own windows and element commands.
+  if (central_->PropertyClick(node->data(0, kDataRole).toInt(), row)) return;
   // An element row of a device opens its page in the device's window, filled from every
   // selected row.
   if (target.page != lists::PropertyPage::None && target.window != lists::PropertyWindow::CentralUnit) {

@@ -31,6 +31,7 @@
 #include "mainwindow/file_dialogs.h"
 #include "mainwindow/property_windows.h"
 
+class QLabel;
 class QProgressBar;
 class QSplitter;
 class QStackedWidget;
@@ -87,6 +88,7 @@ class TMainW : public QMainWindow {
   // The commands, as the tool bar and menus run them.
   void SearchModuleClick();
   void StopSearchButtClick();
+  void StopReadClick();           // stops a running read; the device stays as it was
   void ReadModuleClick();         // the read command
   void TreeView1DbClick();        // double click on a tree node
   void MenuWriteModuleClick();
@@ -134,6 +136,14 @@ class TMainW : public QMainWindow {
   // Starts a worker, and what the window does when one ends.
   void StartRead(uint8_t address);
   void WorkerFinished();
+  void SearchFinished();
+  void ReadFinished();
+  void WriteFinished();
+  // Says in the status bar what runs or what happened, until the next message (a hint shown
+  // while the pointer rests on a command covers it only meanwhile).
+  void ShowStatus(const QString& text);
+  // Shows the element list of a selection, leaving the command states alone.
+  void DrawList(const lists::ListSelection& selection);
   // Ends every running transfer: the port goes dead, questions are answered No, and the GUI
   // thread keeps serving the workers until they have ended.
   void StopWorkers();
@@ -153,6 +163,7 @@ class TMainW : public QMainWindow {
   ElementListView* listView1_ = nullptr;
   ElementListView* visibleList_ = nullptr;
   QProgressBar* progressBar1_ = nullptr;
+  QLabel* statusText_ = nullptr;  // the lasting message of the status bar
 
   QtPrompt* prompt_ = nullptr;  // a child object of the window
   std::unique_ptr<WindowPrompt> busPrompt_;
@@ -170,6 +181,8 @@ class TMainW : public QMainWindow {
   std::unique_ptr<ThreadCom> threadCom_;
   std::unique_ptr<ThreadLoad> threadLoad_;
   std::unique_ptr<ThreadWrite> threadWrite_;
+  // The node a read started from, selected again when the read is stopped.
+  lists::ListSelection readFrom_;
   bool writeRunning_ = false;
   UprElementFlags writeSaved_;
   // Set while the GUI thread carries out work for a waiting worker.
