@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMenu>
+#include <QPalette>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -16,6 +17,7 @@
 #include "app/about_box.h"
 #include "app/gui_thread.h"
 #include "app/i18n.h"
+#include "app/edition.h"
 #include "app/startup.h"
 #include "app/tune_system_dialog.h"
 #include "bus/command_states.h"
@@ -23,6 +25,7 @@
 #include "bus/new_module_dialog.h"
 #include "bus/read_write.h"
 #include "bus/search.h"
+#include "devices/device_types.h"
 #include "central/central_commands.h"
 #include "files/csv_export.h"
 #include "files/device_file.h"
@@ -114,7 +117,7 @@ TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMa
   UseLanguage(LanguageCodeForIndex(settings_.LanguageIndex));
 
   setObjectName(QStringLiteral("MainW"));
-  setWindowTitle(Tr(kMainWindowCaption));
+  setWindowTitle(Tr(MainWindowCaption()));
   prompt_ = new QtPrompt(this);
   busPrompt_ = std::make_unique<WindowPrompt>(*prompt_, closing_);
   commands_.Build(this);
@@ -358,6 +361,7 @@ void TMainW::StartRead(uint8_t address) {
   };
   threadLoad_ = std::make_unique<ThreadLoad>(*bus_, address, search, afterSearch);
   connect(threadLoad_.get(), &QThread::finished, this, &TMainW::WorkerFinished);
+  connect(threadLoad_.get(), &QThread::finished, this, [this, address] { ShowCentralReadState(address); });
   threadLoad_->start();
 }
 
@@ -401,6 +405,20 @@ void TMainW::WorkerFinished() {
   if (closing_ || TransferRunning()) return;
   // The states follow the selection again, which may have changed while the worker ran.
   ReDrawList();
+}
+
+void TMainW::ShowCentralReadState(uint8_t address) {
+  if (!EarlyEdition() || closing_ || !threadLoad_ || !threadLoad_->succeeded()) return;
+  if (bus_->Module(address).Type != kTypeCentral) return;
+  const char* warning = CentralReadWarning(settings_.NoSorting);
+  setWindowTitle(Tr(warning ? warning : MainWindowCaption()));
+  QPalette look;  // an empty palette gives the window the application's colours back
+  if (warning) {
+    look = palette();
+    look.setColor(QPalette::Window, Qt::yellow);
+  }
+  setAutoFillBackground(warning != nullptr);
+  setPalette(look);
 }
 
 void TMainW::StopWorkers() {
@@ -542,7 +560,7 @@ void TMainW::ConnectDeviceWindows(ElementListView* view) {
       deviceWindows().FollowSelection(DeviceTree::SelectionOf(node), view);
   };
   connect(view, &ElementListView::rowClicked, this, follow);
-  connect(view, &ElementListView::keyReleased, this, follow);
+  if (!EarlyEdition()) connect(view, &ElementListView::keyReleased, this, follow);  // 1.052: no key handler
 }
 
 

@@ -134,6 +134,9 @@ class TMainW : public QMainWindow {
   // Starts a worker, and what the window does when one ends.
   void StartRead(uint8_t address);
   void WorkerFinished();
+  // 1.052: after a completed central unit read, yellow with a warning for a caption while the
+  // sorting of zones and loops is off, the normal look while it is on.
+  void ShowCentralReadState(uint8_t address);
   // Ends every running transfer: the port goes dead, questions are answered No, and the GUI
   // thread keeps serving the workers until they have ended.
   void StopWorkers();
