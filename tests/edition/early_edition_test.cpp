@@ -69,7 +69,7 @@ TEST(EarlyEdition, PanelNodesAreNumberedFromOneWithACodeEach) {
   }
   ASSERT_EQ(nodes.size(), 4u);
   for (int p = 0; p < 4; ++p) {
-    EXPECT_EQ(nodes[p].caption, "Панель №" + std::to_string(p + 1));
+    EXPECT_EQ(nodes[p].caption, std::string("Панель №").append(std::to_string(p + 1)));
     EXPECT_EQ(nodes[p].code, 116 + p);
     EXPECT_EQ(nodes[p].panel, p);
   }
@@ -184,9 +184,10 @@ TEST_F(CentralUnit100, LoopsBeyondTheUnitsRoomAreRefusedUnlessCompactionMakesThe
   rig.ClearTrace();
   EXPECT_FALSE(rig.Write(127));
   EXPECT_TRUE(Blocks(kCmdBlockWrite).empty());
-  EXPECT_NE(std::find(rig.Shown().begin(), rig.Shown().end(),
-                      "Прибор версии 1.00 вмещает не более 512 шлейфов."),
-            rig.Shown().end());
+  // Asked, refused with the reason, and reported as a failed write.
+  EXPECT_EQ(rig.Shown(), (std::vector<std::string>{"Записать изменения в прибор?",
+                                                   "Прибор версии 1.00 вмещает не более 512 шлейфов.",
+                                                   "Ошибка записи изменений."}));
   EXPECT_EQ(image[central::kLoopAddress + 600], 5) << "nothing moved while the sorting is off";
 
   rig.bus.settings.NoSorting = false;
@@ -225,13 +226,15 @@ TEST(EarlyEdition, CsvIsOneFileOfLoopsAndZones) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const bool hasRegisters = std::ifstream(path + "_mdb").good();
     const bool hasRelays = text.find(Utf8ToCp1251("Индекс РЕЛЕ")) != std::string::npos;
-    const bool hasGroups = text.find("\r\n" + Utf8ToCp1251("Индекс группы\t")) != std::string::npos;
+    const bool hasGroups = text.find(std::string("\r\n").append(Utf8ToCp1251("Индекс группы\t"))) != std::string::npos;
     EXPECT_EQ(hasRegisters, e == Edition::V2010);
     EXPECT_EQ(hasRelays, e == Edition::V2010);
     EXPECT_EQ(hasGroups, e == Edition::V2010);
     // Both: the loop line and the zone line.
-    EXPECT_NE(text.find("0\t" + std::to_string(0x8000 + 5 * 256 + 1) + "\t5\t1\t0\t511\t"), std::string::npos) << text;
-    EXPECT_NE(text.find("511\t" + std::to_string(0x4000 + 7) + "\t0\t7\t"), std::string::npos) << text;
+    // Loop 0: register 0x8000 + 5 * 256 + 1, module 5, loop 1, kind 0, zone position 511; zone
+    // 511: register 0x4000 + 7, type 0, number 7.
+    EXPECT_NE(text.find("0\t34049\t5\t1\t0\t511\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("511\t16391\t0\t7\t"), std::string::npos) << text;
   }
 }
 
