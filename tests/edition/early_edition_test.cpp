@@ -138,8 +138,10 @@ TEST_F(CentralUnit100, ReadMovesTheMemoryIntoTheTwoHundredImage) {
   EXPECT_EQ(rig.bus.central.reference, rig.bus.central.current);
   EXPECT_EQ(rig.bus.central.reference100, Memory100());
   EXPECT_TRUE(rig.bus.Module(127).ConfigLoaded);
-  // The tree gets no device-type and no zone-group node: the 1.00 memory holds neither.
+  // The tree gets no device-type and no zone-group node, the password list two rows: the 1.00
+  // memory holds no more.
   EXPECT_EQ(rig.events.groups[127], 4u);
+  EXPECT_EQ(lists::LevelPwdFill(rig.bus.central.current.data()).rows.size(), 2u);
 
   // The memory from address 0 in 64-byte blocks, the last one the 8 bytes that end it.
   const auto blocks = Blocks(kCmdBlockRead);
