@@ -9,6 +9,8 @@
 #include "app/application.h"
 #include "app/edition.h"
 #include "app/tune_system_dialog.h"
+#include "central/central_commands.h"
+#include "central/tw_ulma_property.h"
 #include "main_window_support.h"
 #include "support/sim_harness.h"
 
@@ -78,6 +80,16 @@ class EarlyEditionWindowTest : public QObject {
              (QStringList{"(02) Приборы", "(03) Зоны", "(05) Реле", "(06) Пароли"}));
     QCOMPARE(w.windowTitle(), kWarning);
     QVERIFY(Yellow(w));
+
+    // Its property window has the address and the clock, none of the unit settings that a 1.00
+    // memory does not keep.
+    Action(w, "MenuPropertyModule")->trigger();
+    QWidget* ulma = w.centralCommands().ulmaProperty();
+    QVERIFY(ulma && ulma->isVisible());
+    QVERIFY(ulma->findChild<QWidget*>("AddressModule")->isVisible());
+    QVERIFY(!ulma->findChild<QWidget*>("AlertTune")->isVisible());
+    QVERIFY(!ulma->findChild<QWidget*>("ButtOk")->isVisible());
+    ulma->close();
 
     w.settings().NoSorting = false;
     w.ReadModuleClick();
