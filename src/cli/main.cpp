@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/edition.h"
 #include "app/i18n.h"
 #include "cli/cli.h"
 
@@ -17,12 +18,13 @@ std::vector<Command>& Registry() {
 
 void Usage(FILE* out) {
   std::fprintf(out,
-               "%s: vestrel-cli [--port TTY] [--baud B] [--yes|--no] [--repeat N] [--timeout MS] "
-               "COMMAND ...\n\n%s\n",
+               "%s: vestrel-cli [--edition 2010|1052] [--port TTY] [--baud B] [--yes|--no] [--repeat N] "
+               "[--timeout MS] COMMAND ...\n\n%s\n",
                _("использование"), _("Команды:"));
   for (const Command& c : Commands())
     std::fprintf(out, "  %s\n      %s\n", c.usage.c_str(), _(c.summary.c_str()));
   std::fprintf(out, "\n%s\n", _("Параметры:"));
+  std::fprintf(out, "  --edition E   %s\n", _("правила редакции программы: 2010 (по умолчанию) или 1052"));
   std::fprintf(out, "  --port TTY    %s\n", _("порт (COMn, имя устройства в /dev или полный путь); без него порт из VestrelML.ini текущей папки"));
   std::fprintf(out, "  --baud B      %s\n", _("скорость обмена, бит/с"));
   std::fprintf(out, "  --repeat N    %s\n", _("число попыток обмена до вопроса"));
@@ -106,7 +108,12 @@ int main(int argc, char** argv) {
       return true;
     };
     long n = 0;
-    if (opt == "--port") {
+    if (opt == "--edition") {
+      const std::string e = i + 1 < argc ? argv[i + 1] : "";
+      if (e != "2010" && e != "1052") return Fail(kUsage, Format(_("%s: нужно 2010 или 1052"), opt.c_str()));
+      ++i;
+      SetEdition(e == "1052" ? Edition::V1052 : Edition::V2010);
+    } else if (opt == "--port") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') return Fail(kUsage, Format(_("параметру %s нужно значение"), opt.c_str()));
       ctx.options.settings.PortName = argv[++i];
     } else if (opt == "--baud") {

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "central/image.h"
+#include "central/image100.h"
 #include "devices/family.h"
 #include "devices/image_checksum.h"
 
@@ -15,6 +16,8 @@ std::size_t MemorySizeOfType(uint8_t type) {
 }
 
 std::vector<uint8_t> DefaultMemory(uint8_t type, uint8_t version, uint8_t /*variant*/) {
+  // A firmware 1.00 central unit holds the 49,096 bytes of its own form, without a checksum.
+  if (type == kTypeCentral && version == 100) return central::DefaultImage100();
   if (type == kTypeCentral) {
     // The central unit's factory configuration with a valid checksum.
     std::vector<uint8_t> memory = central::DefaultImage();

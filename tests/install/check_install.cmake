@@ -16,7 +16,8 @@ set(expected bin/vestrel-cli bin/vestrel-sim
     share/man/man1/vestrel-cli.1.gz share/man/man1/vestrel-sim.1.gz
     share/doc/vestrel/copyright)
 if(GUI)
-  list(APPEND expected bin/Vestrel2010_ML)
+  list(APPEND expected bin/Vestrel2010_ML bin/Vestrel1052_ML share/applications/vestrel1052.desktop
+       share/man/man1/Vestrel1052_ML.1.gz)
 endif()
 foreach(lang en ru uk)
   list(APPEND expected share/vestrel/locale/${lang}/LC_MESSAGES/default.mo)

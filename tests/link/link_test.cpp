@@ -11,10 +11,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/edition.h"
 #include "link/checksum.h"
 #include "support/files_fixture.h"
 #include "support/scripted_port.h"
@@ -310,6 +312,54 @@ TEST_F(LinkFixture, TimeFrameKeepsTheCounterAfterAChecksumQuestion) {
   prompt.answers = {true, false};
   EXPECT_FALSE(link.in_out_time(5, 0x290B, 8, reply, 6, clock));
   EXPECT_EQ(Sends(), 4);  // three attempts, Yes, one more send at the limit, No
+}
+
+// The 1.052 edition asks nothing of its own about a reply of the wrong length: it is retried
+// like one whose checksum fails and asked about with that question; a garbled identify reply
+// means nobody is there.
+TEST_F(LinkFixture, EarlyEditionTakesAWrongLengthForABadChecksum) {
+  EditionScope edition(Edition::V1052);
+  const Bytes tooLong = {20, 5, 0, 5, 1, 0x2A, 0};
+  const uint8_t data[2] = {1, 2};
+  struct Case {
+    const char* name;
+    std::function<bool()> exchange;
+    int sends;           // before the question (or the empty identify reply)
+    const char* asked;   // null: no question
+  };
+  const Case cases[] = {
+      {"paket", [&] { return link.in_out_paket(20, 5, 1, 0, reply); }, 2,
+       "Контрольная сумма не совпадает. Продолжать?"},
+      {"identify", [&] { return link.in_out_paket(20, 13, 255, 255, reply); }, 2, nullptr},
+      {"data", [&] { return link.in_out_data(20, 67, 12, reply, 1, data, 0, 0); }, 2,
+       "Контрольная сумма не совпадает. Продолжать?"},
+      {"time: retried, not asked at once", [&] { return link.in_out_time(20, 0x290B, 8, reply, 2, data); }, 2,
+       "Контрольная сумма не совпадает. Продолжать?"},
+      {"uart", [&] { return link.in_out_uart(20, 61, 8, reply, 2, data, 20); }, 2,
+       "Контрольная сумма не совпадает. Продолжать?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    port.sent.clear();
+    port.reads.clear();
+    prompt.Clear();
+    link.activeRepeat = 2;
+    for (int i = 0; i < 2; ++i) port.Reply(tooLong);
+    prompt.answers = {false};
+    const bool ok = c.exchange();
+    EXPECT_EQ(Sends(), c.sends);
+    if (c.asked) {
+      EXPECT_FALSE(ok);
+      ASSERT_EQ(prompt.shown.size(), 1u);
+      EXPECT_EQ(prompt.shown[0].caption, "Ошибка данных при приеме");
+      EXPECT_EQ(prompt.shown[0].text, c.asked);
+    } else {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(reply[0], 0);
+      EXPECT_TRUE(prompt.shown.empty());
+      prompt.answers.clear();
+    }
+  }
 }
 
 TEST_F(LinkFixture, UartCounterStaysAtItsLimit) {

@@ -13,6 +13,10 @@ namespace vestrel {
 const char* _(const char* msgid);
 inline std::string _(const std::string& msgid) { return _(msgid.c_str()); }
 
+// Marks a catalogue key that is translated later, through a constant or a function, so that
+// the catalogue check finds it where it is written.
+constexpr const char* N_(const char* msgid) { return msgid; }
+
 // Language code of a settings index: 1 "RU", 2 "UK", 3 "EN"; 0 asks the system.
 std::string LanguageCodeForIndex(uint8_t index);
 // The user's language as the environment names it: the first non-empty entry of LANGUAGE

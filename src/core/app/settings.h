@@ -18,6 +18,9 @@ struct SystemSettings {
   uint8_t RepetReserve = 2;  // kept and written back, nothing else uses it
   uint8_t LanguageIndex = 0;  // 0 automatic, 1 Russian, 2 Ukrainian, 3 English
   bool WriteChangesOnly = true;  // not stored in the file
+  // The 1.052 edition's "Не сортировать ЗОНы и ШСы:": the central unit's image is written and
+  // saved without compaction. Held for the run, not stored in the file, off at every start.
+  bool NoSorting = false;
 };
 
 inline constexpr const char* kSettingsFileName = "VestrelML.ini";

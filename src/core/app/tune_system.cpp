@@ -26,6 +26,7 @@ void ShowTuneSystem(const SystemSettings& s, TuneSystemForm& form, const std::st
   form.ports.clear();
   form.portItem = -1;
   form.writePriborChange = s.WriteChangesOnly;
+  form.noSorting = s.NoSorting;
   form.languageItem = s.LanguageIndex < kLanguageItems.size() ? s.LanguageIndex : 0;
   form.ports = PortsForDialog(s.PortName, root, probe);
   form.portItem = PortItemForName(form.ports, s.PortName, root);
@@ -53,6 +54,7 @@ bool ApplyTuneSystem(const TuneSystemForm& form, SystemSettings& s, Prompt& prom
   if (!convert(form.repetRead)) return false;
   s.RepetRead = static_cast<uint8_t>(v);
   s.WriteChangesOnly = form.writePriborChange;
+  s.NoSorting = form.noSorting;
   if (form.languageItem >= 0 && form.languageItem < static_cast<int>(kLanguageItems.size()))
     s.LanguageIndex = static_cast<uint8_t>(form.languageItem);
   return true;

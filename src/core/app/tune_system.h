@@ -40,8 +40,12 @@ struct TuneSystemForm {
       upDownRepetRead = 2;  // the up-down positions
   std::string timeOutRead = "200", timeOutWrite = "200", repetSearch = "2", repetRead = "2";
   bool writePriborChange = true;
+  bool noSorting = false;  // the 1.052 edition's check box, NoSorting
   int languageItem = 0;
 };
+
+// The 1.052 edition's one more check box (NoSorting).
+inline constexpr const char* kNoSortingCaption = "Не сортировать ЗОНы и ШСы:";
 
 // Opening (SystemParametrClick): the up-down positions (kept within their ranges) and their
 // edits from the settings, the baud-rate item of the rate.

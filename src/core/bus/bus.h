@@ -104,7 +104,11 @@ struct CentralStore {
   std::vector<uint8_t> current = std::vector<uint8_t>(kSize);
   std::vector<uint8_t> reference = std::vector<uint8_t>(kSize);
   std::vector<uint8_t> editing = std::vector<uint8_t>(kSize);
+  // The 1.00 memory the configuration came from (a file, or a 1.00 unit: the 1.052 edition),
+  // which keeps what the 2.00 image has no place for, and the 1.00 memory as last read from or
+  // written to a 1.00 unit.
   std::vector<uint8_t> load100 = std::vector<uint8_t>(kLoad100Size);
+  std::vector<uint8_t> reference100 = std::vector<uint8_t>(kLoad100Size);
 };
 
 // What a bus operation does to the windows. The GUI carries it out on its own thread; the

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "app/edition.h"
 #include "bus/bus.h"
 #include "devices/family.h"
 
@@ -32,7 +33,12 @@ std::array<ModuleTypeEntry, kCatalogueRows> BuildCatalogue() {
   return c;
 }
 
+// One catalogue per edition, each built at its first use.
 const std::array<ModuleTypeEntry, kCatalogueRows>& Catalogue() {
+  if (EarlyEdition()) {
+    static const auto catalogue1052 = BuildCatalogue();
+    return catalogue1052;
+  }
   static const auto catalogue = BuildCatalogue();
   return catalogue;
 }

@@ -34,7 +34,7 @@ UprElementFlags ComputeUprElements(UprElementFlags f, const UprSelection& s) {
     }
     f[U::DelModule] = false;
     const ModuleTypeEntry& row = CatalogueRow(s.type);
-    switch (s.groupCode) {
+    switch (IsPanelGroup(s.groupCode) ? kGroupPanel : s.groupCode) {
       case kGroupLoops:
         if (row.LoopCount > 0) elementFlags(false, true, false);
         break;

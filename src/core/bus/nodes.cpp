@@ -1,8 +1,10 @@
 #include "bus/nodes.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/cp1251.h"
+#include "app/edition.h"
 #include "app/i18n.h"
 #include "devices/family.h"
 
@@ -21,9 +23,11 @@ std::vector<GroupNode> DeviceGroups(uint8_t type, uint8_t version, uint8_t panel
   std::vector<GroupNode> g;
   const TypeDescriptor* t = TypeDescription(type);
   if (!t) return g;
+  const bool early = EarlyEdition();
   if (t->maxPanels >= 0)
-    for (int p = 0; p <= panelCount; ++p)
-      g.push_back(GroupNode{kGroupPanel, 10, Format("%s%i", _("Панель №"), p), p});
+    for (int p = 0; p <= (early ? std::min<int>(panelCount, t->maxPanels) : panelCount); ++p)
+      g.push_back(GroupNode{early ? kGroupPanel + p : kGroupPanel, 10,
+                            Format("%s%i", _("Панель №"), early ? p + 1 : p), p});
   for (const GroupNodeRow& s : t->groups)
     if (s.onlyVersion == 0 || s.onlyVersion == version) g.push_back(GroupNode{s.code, s.icon, _(s.caption), -1});
   return g;

@@ -20,11 +20,14 @@ enum GroupCode : int {
   kGroupDevices = 111,
   kGroupDeviceTypes = 112,
   kGroupPasswords = 113,
-  kGroupPanel = 116,
+  kGroupPanel = 116,      // 2.010: every panel node; 1.052: the first panel's, 117 to 119 the others'
+  kGroupPanelLast = 119,
   kGroupInputs = 121,
   kGroupStates = 123,
   kGroupTimers = 125,
 };
+
+inline bool IsPanelGroup(int code) { return code >= kGroupPanel && code <= kGroupPanelLast; }
 
 struct GroupNode {
   int code = 0;
@@ -36,7 +39,8 @@ struct GroupNode {
 // The group nodes of a device in the order they are created (the tree sorts them by caption
 // afterwards), as its type's descriptor lists them: central unit 112 (firmware 200 only), 111,
 // 104, 106, 108, 113; twenty-loop module 109, 102; relay module 109; four-line module 109, 102,
-// 123; panels the nodes 0 to PanelCount, then for firmware 200 the loops node; ventilation
+// 123; panels the nodes 0 to PanelCount, then for firmware 200 the loops node (the 1.052
+// edition numbers the panel nodes from 1 and gives each its own code, 116 + panel); ventilation
 // cabinet 125; pump and valve cabinets 121, 123, 125.
 std::vector<GroupNode> DeviceGroups(uint8_t type, uint8_t version, uint8_t panelCount);
 inline std::vector<GroupNode> DeviceGroups(const ModuleEntry& e) {

@@ -7,6 +7,8 @@ namespace vestrel {
 
 bool ReadCentralUnit(Bus& bus, ModuleEntry& entry);
 bool WriteCentralUnit(Bus& bus, ModuleEntry& entry);
+bool ReadCentralUnit100(Bus& bus, ModuleEntry& entry);
+bool WriteCentralUnit100(Bus& bus, ModuleEntry& entry);
 bool ReadVela100(Bus& bus, ModuleEntry& entry);
 bool WriteVela100(Bus& bus, ModuleEntry& entry);
 bool ReadVela101(Bus& bus, ModuleEntry& entry);

@@ -147,6 +147,35 @@ constexpr TypeDescriptor kTypes[] = {{
     .groups = kNodes,
 }};
 
+// The 1.052 edition's central unit is a firmware 1.00 unit, edited as the 2.00 image its memory
+// converts to: the same layout, taken by files of both version bytes. Its memory has no device
+// type table and no zone groups (what it holds there is kept as it came), so neither node is
+// shown.
+constexpr uint8_t kVersions1052[] = {200, 100};
+constexpr Layout kLayouts1052[] = {
+    {.versions = kVersions1052,
+     .offset = 0,
+     .size = kImageSize,
+     .deviceSize = kImageSize,
+     .fill = kLayouts[0].fill,
+     .fields = &kFields},
+};
+
+constexpr GroupNodeRow kNodes1052[] = {
+    {kGroupDevices, 13, "(02) Приборы"},
+    {vestrel::kGroupZones, 14, "(03) Зоны"},
+    {kGroupSysRelays, 48, "(05) Реле"},
+    {kGroupPasswords, 36, "(06) Пароли"},
+};
+
+constexpr TypeDescriptor FirmwareOneHundred(TypeDescriptor t) {
+  t.description = "central unit (firmware 1.00)";
+  t.slots[0] = {100, ReadCentralUnit100, WriteCentralUnit100};
+  t.groups = kNodes1052;
+  return t;
+}
+constexpr TypeDescriptor kTypes1052[] = {FirmwareOneHundred(kTypes[0])};
+
 }  // namespace
 
 extern const FamilyDescriptor kCentralFamily{
@@ -154,6 +183,13 @@ extern const FamilyDescriptor kCentralFamily{
     .imageSize = central::kImageSize,
     .types = kTypes,
     .layouts = kLayouts,
+};
+
+extern const FamilyDescriptor kCentralFamily1052{
+    .family = Family::None,
+    .imageSize = central::kImageSize,
+    .types = kTypes1052,
+    .layouts = kLayouts1052,
 };
 
 }  // namespace vestrel

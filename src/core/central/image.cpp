@@ -1,4 +1,5 @@
 #include "central/image.h"
+#include "central/image100.h"
 
 #include <algorithm>
 #include <cstring>
@@ -188,21 +189,8 @@ void ChangeVer(CentralStore& store, unsigned version) {
   if (version != 100) return;
   const uint8_t* old = store.load100.data();
   uint8_t* img = store.current.data();
-  struct Move {
-    uint16_t from, to, size;
-    bool names;
-  };
-  static constexpr Move kMoves[] = {
-      {0x0080, 0x0080, 128, false},   {0x0100, 0x0100, 512, false},
-      {0x0300, 0x0500, 512, false},   {0x0500, 0x0900, 512, false},
-      {0x0700, 0x0D00, 64, false},    {0x0740, 0x0D80, 512, false},
-      {0x0940, 0x1180, 512, false},   {0x0BC0, 0x1400, 512, false},
-      {0x0E40, 0x1680, 512, false},   {0x30C0, 0x3900, 18176, false},
-      {0x77C0, 0x8000, 8192, true},   {0x9FC0, 0xA800, 8192, true},
-      {0xBFC0, 0xFFF0, 8, false},
-  };
   const auto& table = NameTranslationTable();
-  for (const Move& m : kMoves) {
+  for (const Image100Move& m : Image100Moves()) {
     for (int i = 0; i < m.size; ++i)
       img[m.to + i] = m.names ? table[old[m.from + i]] : old[m.from + i];
   }

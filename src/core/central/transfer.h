@@ -4,6 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <vector>
+
+#include "bus/bus.h"
 
 namespace vestrel::central {
 
@@ -20,6 +24,9 @@ inline constexpr TransferRegion kTransferRegions[12] = {
     {0xE800, 0, 6127}, {0xFFEF, 0, 1},      {0xFFF0, 0, 12},   {0xFFFC, 0, 4},
 };
 
+// A firmware 1.00 unit: its 49,096 bytes from address 0 in the same blocks.
+inline constexpr TransferRegion kTransferRegions100[1] = {{0x0000, 0, 49096}};
+
 inline constexpr int kBlockSize = 64;
 // The progress range is 1..1023: every region but the one-byte row, 65535 bytes, divided by
 // 64. There are more blocks (1027) than that, so the bar stays full for the last few.
@@ -31,6 +38,18 @@ inline constexpr uint8_t kReplyBlockWritten = 0x42;
 // Calls `block(kind, start, count)` for every block in transfer order; stops and returns
 // false as soon as it returns false.
 bool ForEachBlock(const std::function<bool(uint8_t kind, uint16_t start, int count)>& block);
+bool ForEachBlock(std::span<const TransferRegion> regions,
+                  const std::function<bool(uint8_t kind, uint16_t start, int count)>& block);
 int BlockCount();
+int BlockCount100();
+
+// Compacts the central image before it is written or saved, unless the person switched the
+// sorting off (NoSorting, 1.052 edition).
+void CompactBeforeStoring(Bus& bus);
+
+// The 1.00 memory of the current image for a 1.00 unit or file: compacted (unless switched
+// off) and moved into the 1.00 form over the memory it came from. Empty, with a message, when
+// the image uses loop entries a 1.00 unit has no room for.
+std::vector<uint8_t> StoredImage100(Bus& bus);
 
 }  // namespace vestrel::central

@@ -48,6 +48,9 @@ struct UnitSettings {
 };
 
 UnitSettings ReadUnitSettings(const uint8_t* image);
+// Whether the unit's property window offers these settings: a loaded configuration of a unit
+// that keeps them (the memory of a firmware 1.00 unit has none of them).
+inline bool UnitHoldsSettings(const ModuleEntry& e) { return e.ConfigLoaded != 0 && e.Version != 100; }
 // OK of the property window: FFFC, FFFD (bits 0-1 and 4-7; bits 2-3 stay) and FFEF. Nothing is
 // sent; the values travel with the next write.
 void StoreUnitSettings(uint8_t* image, const UnitSettings& settings);

@@ -68,7 +68,7 @@ std::optional<ElementTarget> ElementPage(const Bus& bus, const lists::ListSelect
     case lists::kRowTimer:
       return target("Time");
     case lists::kRowIndicator: {
-      if (selection.group != kGroupPanel || selection.panel < 0) return std::nullopt;
+      if (!IsPanelGroup(selection.group) || selection.panel < 0) return std::nullopt;
       // A panel number beyond the panels of the generation has no indicators in the image.
       const bool second = w->version == 200;
       if (selection.panel > (second ? kGira2MaxPanels : kGira1MaxPanels)) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "devices/family.h"
 
+#include "app/edition.h"
+
 namespace vestrel {
 
 extern const FamilyDescriptor kCentralFamily;
@@ -10,12 +12,21 @@ extern const FamilyDescriptor kKimaFamily;
 extern const FamilyDescriptor kFanFamily;
 extern const FamilyDescriptor kPumpFamily;
 extern const FamilyDescriptor kValveFamily;
+extern const FamilyDescriptor kCentralFamily1052;
+extern const FamilyDescriptor kPanelFamily1052;
 
 namespace {
 
 const FamilyDescriptor* const kFamilies[] = {
     &kCentralFamily, &kVelaFamily, &kPanelFamily, &kDenaFamily,
     &kKimaFamily,    &kFanFamily,  &kPumpFamily,  &kValveFamily,
+};
+
+// The 1.052 edition: the firmware 1.00 central unit, the first-generation panels only, no
+// four-line module.
+const FamilyDescriptor* const kFamilies1052[] = {
+    &kCentralFamily1052, &kVelaFamily, &kPanelFamily1052, &kDenaFamily,
+    &kFanFamily,         &kPumpFamily, &kValveFamily,
 };
 
 // The layout of the type's own version slots that takes `version`, or null.
@@ -29,10 +40,13 @@ const Layout* SlotLayout(const TypeDescriptor& t, unsigned version) {
 
 }  // namespace
 
-std::span<const FamilyDescriptor* const> Families() { return kFamilies; }
+std::span<const FamilyDescriptor* const> Families() {
+  if (EarlyEdition()) return kFamilies1052;
+  return kFamilies;
+}
 
 const FamilyDescriptor* FamilyOfTypeCode(unsigned type) {
-  for (const FamilyDescriptor* f : kFamilies)
+  for (const FamilyDescriptor* f : Families())
     for (const TypeDescriptor& t : f->types)
       if (t.type == type) return f;
   return nullptr;
@@ -47,7 +61,7 @@ const TypeDescriptor* TypeDescription(unsigned type) {
 
 const FamilyDescriptor* FamilyDescription(Family family) {
   if (family == Family::None) return nullptr;
-  for (const FamilyDescriptor* f : kFamilies)
+  for (const FamilyDescriptor* f : Families())
     if (f->family == family) return f;
   return nullptr;
 }
@@ -66,6 +80,8 @@ const Layout* DeviceLayout(unsigned type, unsigned version) {
 }
 
 bool FileVersionKnown(unsigned type, unsigned version) {
+  // A 1.00 file of the central unit loads into the 2.00 image; the 1.052 edition's unit is
+  // itself a 1.00 unit.
   if (type == kTypeCentral) return version == 100 || FindVersionSlot(type, version) >= 0;
   return DeviceLayout(type, version) != nullptr;
 }

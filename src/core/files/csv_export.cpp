@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cp1251.h"
+#include "app/edition.h"
 #include "app/i18n.h"
 #include "central/image.h"
 #include "devices/family.h"
@@ -80,6 +81,7 @@ class CentralFields {
 
 CsvTables BuildCsvTables(const uint8_t* image) {
   const CentralFields v(image);
+  const bool early = EarlyEdition();
   Table f1, f2;
   const char* const kFunc = "INT16";
   const char* const kSlash = "        //";
@@ -96,17 +98,19 @@ CsvTables BuildCsvTables(const uint8_t* image) {
     f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%d\t%s", i, 4, reg, 0, kFunc, kSlash, address, number, name.c_str());
   }
 
-  f1.Header({"Индекс РЕЛЕ", "Регистр РЕЛЕ", "Прибор", "Номер РЕЛЕ", "Системный выход",
-             "Программа управления", "Время управления", "Время задержки"}, true);
-  f2.Header({"Индекс РЕЛЕ", "Функция", "Регистр", "Делитель", "Формат", "    //", "Прибор",
-             "Номер РЕЛЕ"}, false);
-  for (int r = 0; r < central::kRelays; ++r) {
-    const int address = v("relays", "address", r), number = v("relays", "relay", r);
-    if (address == 0) continue;
-    const int reg = address * 128 + number;
-    f1.Line("%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d", r, reg, address, number, v("relays", "system_output", r),
-            v("relays", "program", r), v("relays", "control_time_eighths", r) / 8, v("relays", "delay_s", r));
-    f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%d", r, 4, reg, 0, kFunc, kSlash, address, number);
+  if (!early) {  // the 1.052 table has loops and zones only
+    f1.Header({"Индекс РЕЛЕ", "Регистр РЕЛЕ", "Прибор", "Номер РЕЛЕ", "Системный выход",
+               "Программа управления", "Время управления", "Время задержки"}, true);
+    f2.Header({"Индекс РЕЛЕ", "Функция", "Регистр", "Делитель", "Формат", "    //", "Прибор",
+               "Номер РЕЛЕ"}, false);
+    for (int r = 0; r < central::kRelays; ++r) {
+      const int address = v("relays", "address", r), number = v("relays", "relay", r);
+      if (address == 0) continue;
+      const int reg = address * 128 + number;
+      f1.Line("%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d", r, reg, address, number, v("relays", "system_output", r),
+              v("relays", "program", r), v("relays", "control_time_eighths", r) / 8, v("relays", "delay_s", r));
+      f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%d", r, 4, reg, 0, kFunc, kSlash, address, number);
+    }
   }
 
   f1.Header({"Индекс зоны", "Регистр зоны", "Тип зоны", "Номер зоны", "Имя зоны", "Индекс группы"}, true);
@@ -122,6 +126,7 @@ CsvTables BuildCsvTables(const uint8_t* image) {
     f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%s", z, 4, reg, 0, kFunc, kSlash, number, name.c_str());
   }
 
+  if (early) return {f1.text, {}};
   f1.Header({"Индекс группы", "Регистр группы", "Тип группы", "Номер группы", "Имя группы"}, true);
   f2.Header({"Индекс группы", "Функция", "Регистр", "Делитель", "Формат", "    //", "Номер группы",
              "Имя группы"}, false);
@@ -146,9 +151,9 @@ bool ExportCsv(Bus& bus, uint8_t address, const std::string& path) {
   central::CompactImage(image, bus.events);
   const CsvTables t = BuildCsvTables(image);
   std::string error;
-  if (!SaveFilesAtomically({{path, {t.values.begin(), t.values.end()}},
-                            {path + "_mdb", {t.registers.begin(), t.registers.end()}}},
-                           error, AskToReplaceReadOnly(bus.prompt))) {
+  std::vector<FileContent> files = {{path, {t.values.begin(), t.values.end()}}};
+  if (!EarlyEdition()) files.push_back({path + "_mdb", {t.registers.begin(), t.registers.end()}});
+  if (!SaveFilesAtomically(files, error, AskToReplaceReadOnly(bus.prompt))) {
     ReportSaveFailure(bus.prompt, path, error);
     return false;
   }

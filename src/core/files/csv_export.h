@@ -1,7 +1,8 @@
 // Export of the central unit's tables as two tab-separated files: loops, system relays, zones
 // and zone groups with their values, and a register map of the same elements for a Modbus
 // master ("_mdb" appended to the first file's whole name). Line ends CR LF, texts in
-// Windows-1251 like the names inside the image.
+// Windows-1251 like the names inside the image. The 1.052 edition writes the first file alone,
+// with its loops and zones.
 #pragma once
 
 #include <cstdint>

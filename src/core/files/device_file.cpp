@@ -6,6 +6,7 @@
 #include "app/i18n.h"
 #include "bus/nodes.h"
 #include "central/image.h"
+#include "central/transfer.h"
 #include "devices/family.h"
 #include "files/file_io.h"
 #include "files/file_routines.h"
@@ -48,9 +49,17 @@ std::vector<uint8_t> DeviceFileContent(Bus& bus, uint8_t address) {
   std::vector<uint8_t> out;
   ModuleEntry& e = bus.Module(address);
   if (e.Address == 0 || !e.ConfigLoaded) return out;
+  if (e.Type == kTypeCentral && e.Version == 100) {
+    const std::vector<uint8_t> memory = central::StoredImage100(bus);
+    if (!memory.empty()) {
+      out = {0, 100};
+      Append(out, memory.data(), memory.size());
+    }
+    return out;
+  }
   if (e.Type == kTypeCentral) {
     uint8_t* image = bus.central.current.data();
-    central::CompactImage(image, bus.events);
+    central::CompactBeforeStoring(bus);
     central::StampChecksum(image);
     out = {0, e.Version};
     Append(out, image, central::kImageSize);
@@ -185,7 +194,8 @@ bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
     }
     uint8_t* target = V == 200 ? bus.central.current.data() : bus.central.load100.data();
     std::memcpy(target, bytes.data() + 2, size);
-    if (convert && dev.Version == 200) central::ChangeVer(bus.central, V);
+    // A 1.00 file becomes the 2.00 image every central unit is edited as.
+    if (V == 100) central::ChangeVer(bus.central, V);
   } else {
     const Layout* fileLayout = FileLayout(T, V);
     const Layout* devLayout = FileLayout(dev.Type, dev.Version);

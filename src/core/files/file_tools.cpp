@@ -7,6 +7,7 @@
 #include "app/i18n.h"
 #include "bus/nodes.h"
 #include "central/image.h"
+#include "central/image100.h"
 #include "devices/family.h"
 #include "files/config_json.h"
 #include "files/device_file.h"
@@ -119,7 +120,8 @@ bool DeviceForFile(Bus& bus, const std::vector<uint8_t>& bytes, FileDevice& out)
   out = FileDevice{static_cast<uint8_t>(t), static_cast<uint8_t>(v), 0};
   const Layout* layout = DeviceLayout(t, v);
   if (t == kTypeCentral && v == 100) {
-    out.version = 200;  // a 1.00 central unit file loads as 2.00
+    // A 1.00 central unit file loads as 2.00, or into the 1.052 edition's 1.00 unit.
+    out.version = FindVersionSlot(kTypeCentral, 200) >= 0 ? 200 : 100;
   } else if (layout && layout->panelsInVersion) {
     out.version = layout->versions[0];
     out.panelCount = static_cast<uint8_t>(v - layout->versions[0]);
@@ -187,6 +189,8 @@ uint8_t PanelsCoveringConversion(unsigned fromVersionByte) {
 std::vector<uint8_t> DeviceMemory(Bus& bus, uint8_t address) {
   const ModuleEntry& e = bus.Module(address);
   if (e.Address == 0 || !e.ConfigLoaded) return {};
+  if (e.Type == kTypeCentral && e.Version == 100)
+    return central::Image100From(bus.central.current.data(), bus.central.load100.data());
   if (e.Type == kTypeCentral) return bus.central.current;
   ImagePair* p = bus.DeviceImages(address);
   const Layout* layout = FileLayout(e.Type, e.Version);

@@ -5,6 +5,7 @@
 
 #include "app/i18n.h"
 #include "central/image.h"
+#include "central/image100.h"
 #include "devices/family.h"
 #include "files/device_file.h"
 #include "files/file_routines.h"
@@ -34,6 +35,7 @@ bool NewConfiguration(Bus& bus, uint8_t address) {
       bus.fullWrite[address] = true;
     }
     bus.central.current = central::DefaultImage();
+    if (e.Version == 100) bus.central.load100 = central::DefaultImage100();
   } else {
     const Layout* layout = FileLayout(e.Type, e.Version);
     if (!layout) return false;

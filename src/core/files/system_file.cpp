@@ -11,6 +11,8 @@
 #include "app/i18n.h"
 #include "bus/nodes.h"
 #include "central/image.h"
+#include "central/image100.h"
+#include "central/transfer.h"
 #include "devices/family.h"
 #include "files/device_file.h"
 #include "files/file_io.h"
@@ -42,9 +44,14 @@ void AppendEntry(Bus& bus, unsigned a, std::vector<uint8_t>& out) {
   const std::size_t start = out.size();
   const std::size_t size = EntrySize(e);
   if (size == 0) return;
-  if (e.Type == kTypeCentral) {
+  if (e.Type == kTypeCentral && e.Version == 100) {
+    const std::vector<uint8_t> memory = central::StoredImage100(bus);
+    out.push_back(0);
+    out.push_back(e.Version);
+    Append(out, memory.data(), memory.size());
+  } else if (e.Type == kTypeCentral) {
     uint8_t* image = bus.central.current.data();
-    central::CompactImage(image, bus.events);
+    central::CompactBeforeStoring(bus);
     out.push_back(0);
     out.push_back(e.Version);
     Append(out, image, central::kImageSize);
@@ -311,6 +318,12 @@ class SystemLoader {
   // Reads the image behind the entry's header, where the reader stands.
   bool ReadImage(unsigned a) {
     ModuleEntry& e = bus_.Module(a);
+    if (e.Type == kTypeCentral && e.Version == 100) {
+      if (file_.Remaining() < central::kImage100Size) return false;
+      file_.Read(bus_.central.load100.data(), central::kImage100Size);
+      central::ChangeVer(bus_.central, 100);
+      return true;
+    }
     if (e.Type == kTypeCentral) {
       if (file_.Remaining() < central::kImageSize) return false;
       file_.Read(bus_.central.current.data(), central::kImageSize);
@@ -330,7 +343,7 @@ class SystemLoader {
 }  // namespace
 
 std::size_t EntrySize(const ModuleEntry& e) {
-  if (e.Type == kTypeCentral) return 2 + central::kImageSize;
+  if (e.Type == kTypeCentral) return 2 + (e.Version == 100 ? central::kImage100Size : central::kImageSize);
   const Layout* layout = EntryLayout(e);
   if (!layout) return 0;
   return layout->block ? layout->size : 2 + layout->size;

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/edition.h"
 #include "app/i18n.h"
 #include "link/checksum.h"
 
@@ -28,10 +29,13 @@ constexpr const char* kUartLengthText = "Длина пакета не совпа
 constexpr const char* kLostCaption = "Ошибка связи";
 constexpr const char* kLostText = "Связь с портом потеряна: порт отключён или пропал.";
 
-// Judges a reply of `count` bytes: whole by its own length byte, and its checksum right.
+// Judges a reply of `count` bytes: whole by its own length byte, and its checksum right. The
+// 1.052 edition has no question of its own about a reply of the wrong length: such a reply is
+// as bad as one whose checksum fails, and is retried and asked about as that.
 ReplyVerdict Judge(const uint8_t* reply, int count) {
   if (count <= 0) return ReplyVerdict::Nothing;
-  if (count < 2 || count != reply[1] + 1) return ReplyVerdict::WrongLength;
+  if (count < 2 || count != reply[1] + 1)
+    return EarlyEdition() ? ReplyVerdict::BadChecksum : ReplyVerdict::WrongLength;
   const int length = reply[1];
   if (FrameChecksum(reply, static_cast<std::size_t>(length)) != reply[length]) return ReplyVerdict::BadChecksum;
   return ReplyVerdict::Good;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/cp1251.h"
+#include "app/edition.h"
 #include "app/i18n.h"
 #include "central/device_editors.h"
 #include "central/image.h"
@@ -276,7 +277,9 @@ ListContent SysReleListFill(const uint8_t* image) {
 
 ListContent LevelPwdFill(const uint8_t* image) {
   ListContent c = Table(Columns({"Наименование", "Пароль"}, kFitHeader));
-  for (int s = 0; s < 3; ++s) c.rows.push_back(PasswordRow(image, s));
+  // The 1.052 edition's unit (firmware 1.00) keeps the first two passwords only.
+  const int slots = EarlyEdition() ? 2 : 3;
+  for (int s = 0; s < slots; ++s) c.rows.push_back(PasswordRow(image, s));
   return c;
 }
 

@@ -87,7 +87,7 @@ PropertyTarget ElementPage(const ModuleEntry& e, const ListSelection& selection,
   // A cabinet's rows past its 20 inputs are its logic states.
   if (t.page == PropertyPage::Input && ElementNumber(row.caption) > 20) t.page = PropertyPage::Logic;
   if (t.page == PropertyPage::Ind) {
-    if (selection.group != kGroupPanel) return {};
+    if (!IsPanelGroup(selection.group)) return {};
     t.index = selection.panel;
   }
   t.window = DeviceWindow(e.Type, e.Version);

@@ -38,7 +38,7 @@ ListContent GroupSummary(const ModuleEntry& e, unsigned address,
 }
 
 bool IsGroupCode(int code) {
-  switch (code) {
+  switch (IsPanelGroup(code) ? kGroupPanel : code) {
     case kGroupLoops: case kGroupZones: case kGroupZoneGroups: case kGroupSysRelays:
     case kGroupOutputs: case kGroupDevices: case kGroupDeviceTypes: case kGroupPasswords:
     case kGroupPanel: case kGroupInputs: case kGroupStates: case kGroupTimers:
@@ -51,7 +51,7 @@ bool IsGroupCode(int code) {
 std::optional<ListContent> GroupList(Bus& bus, const ModuleEntry& e, const ListSelection& s) {
   const ModuleTypeEntry& row = CatalogueRow(e.Type);
   uint8_t* central = bus.central.current.data();
-  switch (s.group) {
+  switch (IsPanelGroup(s.group) ? kGroupPanel : s.group) {
     case kGroupLoops:
       if (row.LoopCount > 0) return ShsListFill(bus, s.address);
       break;

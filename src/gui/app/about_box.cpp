@@ -10,6 +10,7 @@
 
 #include "app/i18n.h"
 #include "app/image_list.h"
+#include "app/edition.h"
 #include "app/startup.h"
 
 #ifndef VESTREL_BUILD_NUMBER
@@ -30,7 +31,7 @@ QLabel* Label(const char* name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-QString ProgramVersion() { return QStringLiteral(VESTREL_VERSION); }
+QString ProgramVersion() { return QString::fromLatin1(EditionVersion(ActiveEdition())); }
 QString BuildNumber() { return QStringLiteral(VESTREL_BUILD_NUMBER); }
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {

@@ -7,12 +7,13 @@
 #include <exception>
 
 #include "app/i18n.h"
+#include "app/edition.h"
 #include "app/startup.h"
 
 namespace vestrel::gui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationName(QString::fromUtf8(kApplicationTitle));
+  setApplicationName(QString::fromUtf8(ApplicationTitle()));
   // The installed desktop entry and its icon: the desktop matches the windows to the entry
   // (on Wayland by this name), and the windows carry the icon of the theme when it is there.
   setDesktopFileName(QStringLiteral("vestrel"));
@@ -54,7 +55,7 @@ bool UseQtTranslations(const std::string& code) {
 }
 
 void ShowException(const char* what) {
-  QMessageBox::critical(nullptr, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(what));
+  QMessageBox::critical(nullptr, QString::fromUtf8(ApplicationTitle()), QString::fromUtf8(what));
 }
 
 }  // namespace vestrel::gui

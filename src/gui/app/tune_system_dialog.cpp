@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/edition.h"
 #include "app/i18n.h"
 #include "app/numeric_edit.h"
 
@@ -111,6 +112,11 @@ TTuneSystem::TTuneSystem(SystemSettings& settings, Prompt& prompt, QWidget* pare
   writePriborChange_ = new QCheckBox(Tr("Записывать в прибор только изменения:"));
   writePriborChange_->setObjectName(QStringLiteral("WritePriborChange"));
   page->addWidget(writePriborChange_);
+  if (EarlyEdition()) {
+    noSorting_ = new QCheckBox(Tr(kNoSortingCaption));
+    noSorting_->setObjectName(QStringLiteral("NoSorting"));
+    page->addWidget(noSorting_);
+  }
 
   auto* langRow = new QHBoxLayout;
   setLanguage_ = new QComboBox;
@@ -194,6 +200,7 @@ void TTuneSystem::ToWidgets() {
   repetSearch_->setText(QString::fromStdString(form_.repetSearch));
   repetRead_->setText(QString::fromStdString(form_.repetRead));
   writePriborChange_->setChecked(form_.writePriborChange);
+  if (noSorting_) noSorting_->setChecked(form_.noSorting);
   setLanguage_->setCurrentIndex(form_.languageItem);
 }
 
@@ -209,6 +216,7 @@ void TTuneSystem::FromWidgets() {
   form_.repetSearch = repetSearch_->text().toStdString();
   form_.repetRead = repetRead_->text().toStdString();
   form_.writePriborChange = writePriborChange_->isChecked();
+  if (noSorting_) form_.noSorting = noSorting_->isChecked();
   form_.languageItem = setLanguage_->currentIndex();
 }
 

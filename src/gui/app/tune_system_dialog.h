@@ -72,6 +72,7 @@ class TTuneSystem : public QDialog {
   UpDown* udRepetSearch_ = nullptr;
   UpDown* udRepetRead_ = nullptr;
   QCheckBox* writePriborChange_ = nullptr;
+  QCheckBox* noSorting_ = nullptr;  // the 1.052 edition only
   QComboBox* setLanguage_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QTreeWidget>
 
+#include "app/edition.h"
 #include "app/i18n.h"
 #include "central/tw_areas.h"
 #include "central/tw_group_zon.h"
@@ -36,7 +37,7 @@ CentralCommands::CentralCommands(TMainW& window) : QObject(&window), w_(window) 
 
   list_ = w_.ListView(QStringLiteral("ListView1"));
   connect(list_, &ElementListView::rowClicked, this, &CentralCommands::ListView1Click);
-  connect(list_, &ElementListView::keyReleased, this, &CentralCommands::ListView1Click);
+  if (!EarlyEdition()) connect(list_, &ElementListView::keyReleased, this, &CentralCommands::ListView1Click);
   auto on = [this](const char* action, void (CentralCommands::*handler)()) {
     if (QAction* a = w_.findChild<QAction*>(QString::fromLatin1(action)))
       connect(a, &QAction::triggered, this, handler);

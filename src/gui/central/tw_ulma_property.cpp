@@ -79,7 +79,7 @@ void TW_ULMA_Property::Property(uint8_t address) {
   address_ = address;
   const ModuleEntry& entry = bus_.Module(address);
   upDownAddressModule_->SetPosition(address);
-  const bool loaded = entry.ConfigLoaded != 0;
+  const bool loaded = central::UnitHoldsSettings(entry);
   buttOk()->setVisible(loaded);
   for (QWidget* w : settingsWidgets_) w->setVisible(loaded);
   if (loaded) {

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -20,6 +21,7 @@
 #include "app/application.h"
 #include "app/gui_thread.h"
 #include "app/i18n.h"
+#include "app/edition.h"
 #include "app/startup.h"
 #include "app/tune_system_dialog.h"
 #include "bus/command_states.h"
@@ -27,6 +29,7 @@
 #include "bus/new_module_dialog.h"
 #include "bus/read_write.h"
 #include "bus/search.h"
+#include "devices/device_types.h"
 #include "central/central_commands.h"
 #include "files/csv_export.h"
 #include "files/device_file.h"
@@ -121,7 +124,7 @@ TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMa
   UseQtTranslations(CurrentLanguage());
 
   setObjectName(QStringLiteral("MainW"));
-  setWindowTitle(Tr(kMainWindowCaption));
+  setWindowTitle(Tr(MainWindowCaption()));
   prompt_ = new QtPrompt(this);
   busPrompt_ = std::make_unique<WindowPrompt>(*prompt_, closing_);
   commands_.Build(this);
@@ -426,9 +429,10 @@ void TMainW::StartRead(uint8_t address) {
     });
   };
   threadLoad_ = std::make_unique<ThreadLoad>(*bus_, address, search, afterSearch);
-  connect(threadLoad_.get(), &QThread::finished, this, [this] {
+  connect(threadLoad_.get(), &QThread::finished, this, [this, address] {
     ReadFinished();
     WorkerFinished();
+    ShowCentralReadState(address);
   });
   threadLoad_->start();
   commands_.Action("StopReadButt")->setEnabled(true);
@@ -481,6 +485,20 @@ void TMainW::WorkerFinished() {
   if (closing_ || TransferRunning()) return;
   // The states follow the selection again, which may have changed while the worker ran.
   ReDrawList();
+}
+
+void TMainW::ShowCentralReadState(uint8_t address) {
+  if (!EarlyEdition() || closing_ || !threadLoad_ || !threadLoad_->succeeded()) return;
+  if (bus_->Module(address).Type != kTypeCentral) return;
+  const char* warning = CentralReadWarning(settings_.NoSorting);
+  setWindowTitle(Tr(warning ? warning : MainWindowCaption()));
+  QPalette look;  // an empty palette gives the window the application's colours back
+  if (warning) {
+    look = palette();
+    look.setColor(QPalette::Window, Qt::yellow);
+  }
+  setAutoFillBackground(warning != nullptr);
+  setPalette(look);
 }
 
 void TMainW::StopWorkers() {
@@ -639,7 +657,7 @@ void TMainW::ConnectDeviceWindows(ElementListView* view) {
       deviceWindows().FollowSelection(DeviceTree::SelectionOf(node), view);
   };
   connect(view, &ElementListView::rowClicked, this, follow);
-  connect(view, &ElementListView::keyReleased, this, follow);
+  if (!EarlyEdition()) connect(view, &ElementListView::keyReleased, this, follow);  // 1.052: no key handler
 }
 
 

@@ -144,6 +144,9 @@ class TMainW : public QMainWindow {
   void ShowStatus(const QString& text);
   // Shows the element list of a selection, leaving the command states alone.
   void DrawList(const lists::ListSelection& selection);
+  // 1.052: after a completed central unit read, yellow with a warning for a caption while the
+  // sorting of zones and loops is off, the normal look while it is on.
+  void ShowCentralReadState(uint8_t address);
   // Ends every running transfer: the port goes dead, questions are answered No, and the GUI
   // thread keeps serving the workers until they have ended.
   void StopWorkers();

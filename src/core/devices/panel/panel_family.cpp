@@ -157,6 +157,15 @@ constexpr TypeDescriptor kTypes[] = {
      .groups = kGroups},
 };
 
+// The 1.052 edition knows the first generation only: its buffer ends where the 2.00 area
+// would begin, and a first-generation file converts to nothing else.
+constexpr TypeDescriptor FirstGenerationAlone(TypeDescriptor t) {
+  t.groups = {};
+  t.successor = -1;
+  return t;
+}
+constexpr TypeDescriptor kTypes1052[] = {FirstGenerationAlone(kTypes[0])};
+
 }  // namespace
 
 extern const FamilyDescriptor kPanelFamily{
@@ -164,6 +173,13 @@ extern const FamilyDescriptor kPanelFamily{
     .imageSize = kGiraImageSize,
     .types = kTypes,
     .layouts = kLayouts,
+};
+
+extern const FamilyDescriptor kPanelFamily1052{
+    .family = Family::Gira,
+    .imageSize = kGira200Offset,
+    .types = kTypes1052,
+    .layouts = std::span<const Layout>(kLayouts, 2),
 };
 
 }  // namespace vestrel

@@ -91,7 +91,7 @@ bool ReadPanelBlocks(Bus& bus, ModuleEntry& entry, std::size_t areaOffset, std::
 bool WritePanelBlocks(Bus& bus, ModuleEntry& entry, std::size_t areaOffset, std::size_t areaSize,
                       int progressMax) {
   ImagePair* images = bus.DeviceImages(entry.Address);
-  if (!entry.ConfigLoaded || !images || images->current.size() < kGiraImageSize) return false;
+  if (!entry.ConfigLoaded || !images || images->current.size() < areaOffset + areaSize) return false;
   if (!BeginDeviceWrite(bus, entry, 1, progressMax, 1, GiraIdentityMatches)) return false;
   uint8_t* area = images->current.data() + areaOffset;
   const uint8_t* reference = images->reference.data() + areaOffset;
@@ -131,7 +131,7 @@ bool ReadGira100(Bus& bus, ModuleEntry& entry) {
 
 bool WriteGira100(Bus& bus, ModuleEntry& entry) {
   ImagePair* images = bus.DeviceImages(entry.Address);
-  if (!entry.ConfigLoaded || !images || images->current.size() < kGiraImageSize) return false;
+  if (!entry.ConfigLoaded || !images || images->current.size() < kGira100Offset + kGira100Size) return false;
   const int n = entry.PanelCount;
   if (!BeginDeviceWrite(bus, entry, 1, Gira100TransferCount(n), 1, GiraIdentityMatches))
     return false;
