@@ -47,7 +47,8 @@ TEST_P(ThroughUsbAdapter, TheCentralUnitReadsWithOneAttemptPerExchange) {
     rig.Enter(127);
     const bool read = rig.Read(127);
     if (rig.sim.sim().LongestGapInReply() >= judgeable) continue;
-    ASSERT_TRUE(read);
+    const auto gapMs = std::chrono::duration_cast<std::chrono::milliseconds>(rig.sim.sim().LongestGapInReply());
+    ASSERT_TRUE(read) << ::testing::PrintToString(rig.prompt.Texts()) << ", longest gap " << gapMs.count() << " ms";
     EXPECT_TRUE(rig.Shown().empty());
     EXPECT_TRUE(rig.bus.Module(127).ConfigLoaded);
     EXPECT_EQ(rig.bus.central.current, rig.Memory(127));
