@@ -1,0 +1,222 @@
+#include "compare/compare_commands.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "app/abortable_port.h"
+#include "app/i18n.h"
+#include "bus/nodes.h"
+#include "compare/differences_window.h"
+#include "compare/sources.h"
+#include "files/file_io.h"
+#include "files/file_tools.h"
+#include "files/system_file.h"
+#include "mainwindow/device_tree.h"
+#include "mainwindow/main_window.h"
+#include "monitor/bus_monitor.h"
+
+namespace vestrel::gui {
+namespace {
+
+QString Tr(const char* key) { return QString::fromUtf8(_(key)); }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+CompareCommands::CompareCommands(TMainW& window) : QObject(&window), window_(window) {
+  setObjectName(QStringLiteral("CompareCommands"));
+  withFile_ = new QAction(Tr("Сравнить с файлом..."), &window);
+  withFile_->setObjectName(QStringLiteral("CompareWithFile"));
+  withFile_->setStatusTip(Tr("Сравнить конфигурацию выбранного прибора с файлом"));
+  withDevice_ = new QAction(Tr("Сравнить с прибором"), &window);
+  withDevice_->setObjectName(QStringLiteral("CompareWithDevice"));
+  withDevice_->setStatusTip(Tr("Прочитать прибор и сравнить с его конфигурацией, ничего не меняя"));
+  connect(withFile_, &QAction::triggered, this, &CompareCommands::CompareWithFileClick);
+  connect(withDevice_, &QAction::triggered, this, &CompareCommands::CompareWithDeviceClick);
+
+  monitor_ = new BusMonitorDock(window.bus().link, &window);
+  window.addDockWidget(Qt::BottomDockWidgetArea, monitor_);
+  monitor_->hide();
+  QAction* showMonitor = monitor_->toggleViewAction();
+  showMonitor->setObjectName(QStringLiteral("ShowBusMonitor"));
+  showMonitor->setText(Tr("Монитор шины"));
+
+  QMenu* menu = window.menuBar()->addMenu(Tr("Сервис"));
+  menu->setObjectName(QStringLiteral("Service"));
+  menu->addAction(withFile_);
+  menu->addAction(withDevice_);
+  menu->addSeparator();
+  menu->addAction(showMonitor);
+  connect(menu, &QMenu::aboutToShow, this, &CompareCommands::UpdateStates);
+  if (QMenu* tree = window.findChild<QMenu*>(QStringLiteral("PopupMenuTree"))) {
+    tree->addSeparator();
+    tree->addAction(withFile_);
+    tree->addAction(withDevice_);
+    connect(tree, &QMenu::aboutToShow, this, &CompareCommands::UpdateStates);
+  }
+  window.installEventFilter(this);
+}
+
+CompareCommands::~CompareCommands() = default;
+
+DifferencesWindow* CompareCommands::differences() const { return differences_.data(); }
+
+uint8_t CompareCommands::SelectedAddress() const {
+  const auto* tree = window_.findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+  if (!tree) return 0;
+  const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+  return selected.isEmpty() ? 0 : DeviceTree::NodeAddress(selected.first());
+}
+
+void CompareCommands::UpdateStates() {
+  const uint8_t a = SelectedAddress();
+  const bool loaded = a != 0 && window_.bus().Module(a).ConfigLoaded;
+  const bool idle = !running_ && !window_.TransferRunning();
+  withFile_->setEnabled(loaded && idle);
+  withDevice_->setEnabled(loaded && idle);
+}
+
+uint8_t CompareCommands::LoadedSelection() {
+  if (running_ || window_.TransferRunning()) return 0;
+  const uint8_t a = SelectedAddress();
+  if (a != 0 && window_.bus().Module(a).ConfigLoaded) return a;
+  window_.prompt().Message(_("Внимание"), _("Выберите прибор с прочитанной или открытой конфигурацией."),
+                           PromptIcon::None);
+  return 0;
+}
+
+void CompareCommands::ShowDifferences(const QString& title, const compare::DeviceComparison& c, const QString& left,
+                                      const QString& right) {
+  if (!differences_) differences_ = new DifferencesWindow(&window_);
+  differences_->Show(title, c, left, right);
+}
+
+void CompareCommands::CompareWithFileClick() {
+  const uint8_t a = LoadedSelection();
+  if (a == 0) return;
+  FileDialogRequest request = OpenConfigRequest();
+  request.title = Tr("Сравнить с файлом");
+  const std::optional<FileChoice> choice = fileDialogs_ ? fileDialogs_(request) : ShowFileDialog(&window_, request);
+  if (!choice) return;
+  Bus& bus = window_.bus();
+  const std::string path = choice->path.toStdString();
+  std::vector<uint8_t> bytes;
+  bool notRegular = false;
+  if (!files::ReadFileBytes(path, files::kMaxSystemFile, bytes, &notRegular)) {
+    window_.prompt().Message(_("Внимание"), std::string(files::FileReadFailureText(notRegular)) + "\n" + path,
+                             PromptIcon::None);
+    return;
+  }
+  // A file is refused as opening it would refuse it; a system file gives its device at the
+  // selected address.
+  std::optional<compare::Snapshot> file;
+  if (files::GuessFileKind(path, bytes) == files::FileKind::System) {
+    const auto system = compare::SystemFileSnapshots(bytes, window_.prompt(), bus.settings);
+    if (!system) return;
+    for (const compare::Snapshot& s : *system)
+      if (s.address == a) file = s;
+    if (!file) {
+      window_.prompt().Message(_("Внимание"), _("В файле системы нет прибора с этим адресом."), PromptIcon::None);
+      return;
+    }
+  } else {
+    file = compare::DeviceFileSnapshot(bytes, window_.prompt(), bus.settings);
+    if (!file) return;
+  }
+  const std::optional<compare::Snapshot> current = compare::SnapshotOf(bus, a);
+  if (!current) return;
+  const compare::DeviceComparison c = compare::CompareSnapshots(*current, *file);
+  const QString name = QFileInfo(choice->path).fileName();
+  ShowDifferences(Q(DeviceCaption(bus.Module(a))) + QStringLiteral(" / ") + name, c, Tr("Конфигурация"), name);
+  window_.statusBar()->showMessage(c.Equal() ? Tr("Конфигурация совпадает с файлом.")
+                                             : Tr("Конфигурация отличается от файла."));
+}
+
+void CompareCommands::CompareWithDeviceClick() {
+  const uint8_t a = LoadedSelection();
+  if (a == 0) return;
+  Bus& bus = window_.bus();
+  const std::optional<compare::Snapshot> current = compare::SnapshotOf(bus, a);
+  if (!current) return;
+  const std::optional<compare::Snapshot> device = ReadScratch(a);
+  if (!device) {
+    window_.statusBar()->showMessage(Tr("Сравнение не выполнено: прибор не прочитан."));
+    return;
+  }
+  const compare::DeviceComparison c = compare::CompareSnapshots(*current, *device);
+  ShowDifferences(Q(DeviceCaption(bus.Module(a))), c, Tr("Конфигурация"), Tr("Прибор"));
+  window_.statusBar()->showMessage(c.Equal() ? Tr("Конфигурация совпадает с прибором.")
+                                             : Tr("Конфигурация отличается от прибора."));
+}
+
+void CompareCommands::OfferVerify(uint8_t address) {
+  Bus& bus = window_.bus();
+  if (running_ || window_.TransferRunning() || !bus.Module(address).ConfigLoaded) return;
+  if (!window_.prompt().Question(_("Запись изменений в прибор"), _("Проверить запись, прочитав прибор?"),
+                                 PromptIcon::Question))
+    return;
+  const std::optional<compare::Snapshot> written = compare::SnapshotOf(bus, address);
+  if (!written) return;
+  const std::optional<compare::Snapshot> device = ReadScratch(address);
+  if (!device) {
+    window_.statusBar()->showMessage(Tr("Проверка записи не выполнена: прибор не прочитан."));
+    return;
+  }
+  // Every byte: the device must hold exactly what was sent, its own address and check value too.
+  const compare::DeviceComparison c = compare::CompareSnapshots(*written, *device, true);
+  if (c.Equal()) {
+    window_.statusBar()->showMessage(Tr("Проверка записи: прибор хранит записанное."));
+    return;
+  }
+  window_.statusBar()->showMessage(Tr("Проверка записи: прибор хранит не то, что записано (различий: %1).")
+                                       .arg(c.fields.size() + c.bytes.size()));
+  ShowDifferences(Q(DeviceCaption(bus.Module(address))), c, Tr("Записано"), Tr("Прибор"));
+}
+
+std::optional<compare::Snapshot> CompareCommands::ReadScratch(uint8_t address) {
+  Bus& bus = window_.bus();
+  running_ = true;
+  const UprElementFlags saved = bus.upr;
+  UprElementFlags off;
+  window_.SetUprElements(off);
+  QWidget* central = window_.centralWidget();
+  if (central) central->setEnabled(false);
+  std::optional<compare::Snapshot> result;
+  QThread* worker = QThread::create([&] { result = compare::ReadDeviceSnapshot(bus, address); });
+  QEventLoop loop;
+  connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+  worker->start();
+  loop.exec();
+  worker->wait();
+  delete worker;
+  if (auto* port = dynamic_cast<AbortablePort*>(&bus.link.port())) port->Resume();
+  if (central) central->setEnabled(true);
+  bus.upr = saved;
+  running_ = false;
+  window_.ReDrawList();
+  if (closeAsked_) QTimer::singleShot(0, &window_, &QWidget::close);
+  return closeAsked_ ? std::nullopt : result;
+}
+
+bool CompareCommands::eventFilter(QObject* watched, QEvent* event) {
+  // Closing while a comparison reads the device: the port is cut off, so the read ends at once,
+  // and the window closes when it has.
+  if (watched == &window_ && event->type() == QEvent::Close && running_) {
+    closeAsked_ = true;
+    if (auto* port = dynamic_cast<AbortablePort*>(&window_.bus().link.port())) port->Abort();
+    event->ignore();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vestrel::gui

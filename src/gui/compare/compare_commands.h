@@ -1,0 +1,72 @@
+// The comparison commands of the main window and its bus monitor. For the selected device:
+// compare its configuration with a file, or with the device itself read into a scratch copy (the
+// loaded image, its reference copy and the tree stay as they were); after a successful write,
+// an offer to verify it by reading the device back. The differences show in their own window,
+// the outcome in the status bar. The commands stand in a menu of their own and in the tree's
+// pop-up menu; the monitor is a dock window, off until its menu item shows it.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <optional>
+
+#include "compare/compare.h"
+#include "mainwindow/file_dialogs.h"
+
+class QAction;
+
+namespace vestrel::gui {
+
+class BusMonitorDock;
+class DifferencesWindow;
+class TMainW;
+
+class CompareCommands : public QObject {
+  Q_OBJECT
+ public:
+  explicit CompareCommands(TMainW& window);
+  ~CompareCommands() override;
+
+  void CompareWithFileClick();
+  void CompareWithDeviceClick();
+  // After a successful write of the device at `address`: asks whether to read it back, and
+  // compares what it holds with what was written.
+  void OfferVerify(uint8_t address);
+
+  // Whether a device is being read for a comparison.
+  bool running() const { return running_; }
+  // The differences window, made on first use (null before).
+  DifferencesWindow* differences() const;
+  BusMonitorDock* monitor() const { return monitor_; }
+  QAction* compareWithFile() const { return withFile_; }
+  QAction* compareWithDevice() const { return withDevice_; }
+
+  // Tests answer the file dialog through this.
+  void SetFileDialogProvider(FileDialogProvider provider) { fileDialogs_ = std::move(provider); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  uint8_t SelectedAddress() const;
+  // The selected device with a configuration to compare, or 0 after telling why not.
+  uint8_t LoadedSelection();
+  // Reads the device into a scratch copy on a worker thread; the window's commands are off and
+  // its tree and lists closed to the person meanwhile, the monitor and the progress bar live.
+  std::optional<compare::Snapshot> ReadScratch(uint8_t address);
+  void ShowDifferences(const QString& title, const compare::DeviceComparison& c, const QString& left,
+                       const QString& right);
+  void UpdateStates();
+
+  TMainW& window_;
+  QAction* withFile_ = nullptr;
+  QAction* withDevice_ = nullptr;
+  QPointer<DifferencesWindow> differences_;
+  BusMonitorDock* monitor_ = nullptr;
+  FileDialogProvider fileDialogs_;
+  bool running_ = false;
+  bool closeAsked_ = false;  // the window was asked to close while a read ran
+};
+
+}  // namespace vestrel::gui
