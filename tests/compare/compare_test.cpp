@@ -129,13 +129,18 @@ TEST_F(Comparison, CentralUnitNamesInWindows1251AndItsTablesAreCompared) {
   for (const FieldDifference& d : c.fields) fields.push_back(d.group + "/" + std::to_string(d.record) + "/" + d.field);
   EXPECT_EQ(fields, (std::vector<std::string>{"zones/5/number", "zones/5/name"}));
   EXPECT_EQ(c.fields[1].right, "\"Склад №2\"");
-  EXPECT_EQ(c.fields[1].element, "Зоны 5 «Склад №2»");
-  ASSERT_EQ(c.bytes.size(), 1u);
-  EXPECT_EQ(c.bytes[0].offset, central::kChecksum);
+  // A zone is known by its number.
+  EXPECT_EQ(c.fields[1].element, "Зоны 17 «Склад №2»");
+  // The check value follows from the rest: only a comparison of every byte lists it, as a byte
+  // no field covers.
+  EXPECT_TRUE(c.bytes.empty());
+  const DeviceComparison every = CompareSnapshots(a, b, true);
+  ASSERT_EQ(every.bytes.size(), 1u);
+  EXPECT_EQ(every.bytes[0].offset, central::kChecksum);
   char line[64];
   std::snprintf(line, sizeof line, "байт 0xFFFE: 0x%02X -> 0x%02X", a.memory[central::kChecksum],
                 b.memory[central::kChecksum]);
-  EXPECT_EQ(DifferenceLines(c, false).back(), line);
+  EXPECT_EQ(DifferenceLines(every, false).back(), line);
 }
 
 TEST_F(Comparison, ADifferentTypeVersionOrPanelCountIsNoSilentComparison) {

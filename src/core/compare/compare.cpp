@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/i18n.h"
+#include "central/image.h"
 #include "devices/family.h"
 #include "devices/fields.h"
 #include "files/json.h"
@@ -87,15 +88,20 @@ std::string ValueText(const uint8_t* area, const Field& f, int record, int eleme
 std::string ElementText(const FieldGroup& g, const uint8_t* left, const uint8_t* right, int record) {
   std::string out = GroupCaption(g.key);
   if (g.single) return out;
+  // A zone or group is known by its number, other records by their place in the list.
   const Field* counter = nullptr;
   const Field* name = nullptr;
   for (const Field& f : g.fields) {
+    if (std::strcmp(f.key, "number") == 0) counter = &f;
     if (f.encoding == Encoding::Number && !counter) counter = &f;
     if ((f.encoding == Encoding::Name || (f.encoding == Encoding::Text && std::strcmp(f.key, "name") == 0)) && !name)
       name = &f;
   }
   out += ' ';
-  out += std::to_string(counter ? FieldValue(left, *counter, record) : record + 1);
+  int number = counter ? FieldValue(left, *counter, record) : record + 1;
+  // A zone that only one side numbers (added or deleted) is known by that side's number.
+  if (number == 0 && counter && counter->encoding != Encoding::Number) number = FieldValue(right, *counter, record);
+  out += std::to_string(number);
   if (name) {
     std::string text = name->encoding == Encoding::Name ? _(FieldText(left, *name, record)) : FieldText(left, *name, record);
     if (text.empty() && name->encoding == Encoding::Text) text = FieldText(right, *name, record);
@@ -181,8 +187,13 @@ DeviceComparison CompareSnapshots(const Snapshot& left, const Snapshot& right, b
   const TypeDescriptor* type = TypeDescription(left.type);
   const unsigned panels = type && type->maxPanels > 0 ? static_cast<unsigned>(type->maxPanels) : 0;
   std::vector<uint8_t> covered(size, 0);
-  if (layout->block && !everyByte && size >= 5)
-    for (std::size_t i : {std::size_t{2}, size - 2, size - 1}) covered[i] = 0xFF;
+  if (!everyByte) {
+    if (layout->block && size >= 5)
+      for (std::size_t i : {std::size_t{2}, size - 2, size - 1}) covered[i] = 0xFF;
+    // The central unit's check value follows from the rest of its image.
+    if (left.type == kTypeCentral && size == central::kImageSize)
+      covered[central::kChecksum] = covered[central::kChecksum + 1] = 0xFF;
+  }
   for (const FieldGroup& g : layout->fields->groups) {
     const int records = g.single ? 1 : GroupRecords(g, panels);
     for (int r = g.single ? 0 : g.first; r < records; ++r) {

@@ -56,9 +56,10 @@ struct DeviceComparison {
 // Compares two snapshots. The records compared are all the records the layout has (a panel's
 // indicators of every extension panel its type may have), whatever each side lists, so that no
 // stored byte escapes; a different panel count is itself a difference. A self-checked block
-// carries the device's own address in its third byte and a check value over it: a file saved
-// from one address and the device at another hold the same configuration, so those bytes count
-// only with `everyByte` (checking that a device holds exactly what was written).
+// carries the device's own address in its third byte and a check value over it, and the central
+// unit's image its check value: a file saved from one address and the device at another hold the
+// same configuration, and a check value follows from the rest, so those bytes count only with
+// `everyByte` (checking that a device holds exactly what was written).
 DeviceComparison CompareSnapshots(const Snapshot& left, const Snapshot& right, bool everyByte = false);
 
 // Compares two systems address by address (both sorted by address, as SystemSnapshots gives

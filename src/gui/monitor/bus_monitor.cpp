@@ -33,6 +33,8 @@ BusMonitorDock::BusMonitorDock(Link& link, QWidget* parent) : QDockWidget(Tr("М
   view_->setUniformRowHeights(true);
   view_->setHeaderLabels({Tr("Время"), Tr("Направление"), Tr("Адрес"), Tr("Команда"), Tr("Итог"), Tr("Байты")});
   view_->header()->setStretchLastSection(true);
+  const int widths[] = {80, 100, 60, 80, 170};
+  for (int c = 0; c < 5; ++c) view_->setColumnWidth(c, widths[c]);
   QFont fixed = view_->font();
   fixed.setFamily(QStringLiteral("monospace"));
   fixed.setStyleHint(QFont::Monospace);
