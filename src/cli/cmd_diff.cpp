@@ -1,6 +1,7 @@
 // diff A B [--json]: compares two configurations element by element. Each side is a device file,
 // a system file or device:ADDR (the device read from the bus, which stays as it was). Exit 0
-// when they are equal and 1 when they differ, as diff does; 2 when they cannot be compared.
+// when they are equal and 1 when they differ, as diff does; 2 when they cannot be compared (a
+// device that could not be read included); 3 to 5 as every command.
 #include <cstdio>
 #include <optional>
 
@@ -65,9 +66,12 @@ const Snapshot* AtAddress(const Side& system, uint8_t address) {
 int Run(Context& ctx) {
   ParsedArgs args;
   if (!ParseArgs(ctx, {}, {"--json"}, 2, 2, args)) return kUsage;
+  // Exit 1 says that the two differ and nothing else: a device that could not be read (or gave
+  // an unknown type) is "cannot be compared", 2.
+  auto trouble = [](int code) { return code == kFailed ? kUsage : code; };
   Side left, right;
-  if (const int code = Load(ctx, args.positional[0], left); code != kOk) return code;
-  if (const int code = Load(ctx, args.positional[1], right); code != kOk) return code;
+  if (const int code = Load(ctx, args.positional[0], left); code != kOk) return trouble(code);
+  if (const int code = Load(ctx, args.positional[1], right); code != kOk) return trouble(code);
 
   std::vector<compare::DeviceComparison> found;
   bool withAddress = true;

@@ -54,6 +54,11 @@ TEST(CliCompare, DeviceComparedWithTheFileWrittenIntoItIsEqualAndAChangeIsOneLin
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_EQ(r.out, "005 Relay 4, Initial relay state: 2 - Turn Off (open) -> 10 - CMC\n") << r.out;
 
+  // Nobody at the address: the exit code every device command gives, not "different".
+  r = BusCli(dir, h, {"diff", "device:9", "g.dmp"});
+  EXPECT_EQ(r.exitCode, 4) << r.err;
+  EXPECT_EQ(r.out, "");
+
   r = BusCli(dir, h, {"diff", "--json", "f.dmp", "g.dmp"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_EQ(JsonFailures(dir, r.out,
