@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -193,17 +194,19 @@ class CompareMonitorTest : public QObject {
     const Field& field = FanTimerField();
     const std::size_t cell = BitsOf(field, 0).front().byte;
 
-    // A change, written: the write asks, then offers to verify, and the device holds it.
+    // A change, written: the write asks and tells as it always did, and offers the verification
+    // beside; the device holds what was written.
     std::vector<uint8_t>& image = w.bus().DeviceImages(20)->current;
     image[cell] = static_cast<uint8_t>(image[cell] == 7 ? 8 : 7);
     Select(w, DeviceNode(w, 20));
     w.MenuWriteModuleClick();
     QVERIFY(WaitIdle(w));
-    QTRY_COMPARE_WITH_TIMEOUT(w.statusBar()->currentMessage(), QString("Проверка записи: прибор хранит записанное."),
-                              10000);
-    const std::vector<std::string> asked{"Записать изменения в прибор?", "Изменения записаны успешно.",
-                                         "Проверить запись, прочитав прибор?"};
+    const std::vector<std::string> asked{"Записать изменения в прибор?", "Изменения записаны успешно."};
     QVERIFY2(prompt.Texts() == asked, qPrintable(QString::fromStdString(Joined(prompt.Texts()))));
+    QTRY_VERIFY(w.compareCommands().VerifyOffered());
+    w.findChild<QPushButton*>("VerifyWrite")->click();
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Проверка записи: прибор хранит записанное."));
+    QVERIFY(!w.compareCommands().VerifyOffered());
     QVERIFY(!w.compareCommands().differences());
 
     // The device now stores that byte wrong: the verification says so and shows the field.
@@ -217,7 +220,13 @@ class CompareMonitorTest : public QObject {
     image[cell] = static_cast<uint8_t>(image[cell] + 2);
     w.MenuWriteModuleClick();
     QVERIFY(WaitIdle(w));
-    QTRY_VERIFY_WITH_TIMEOUT(w.statusBar()->currentMessage().startsWith("Проверка записи: прибор хранит не то"), 10000);
+    QTRY_VERIFY(w.compareCommands().VerifyOffered());
+    // Edited after the write: the verification still compares with what was written.
+    const uint8_t written = image[cell];
+    image[cell] = static_cast<uint8_t>(written + 5);
+    w.compareCommands().VerifyWrite();
+    image[cell] = written;
+    QVERIFY(w.statusBar()->currentMessage().startsWith("Проверка записи: прибор хранит не то"));
     QVERIFY(w.statusBar()->currentMessage().contains("(различий: 1)"));
     QVERIFY(w.compareCommands().differences());
     const QStringList rows = Rows(w.compareCommands().differences());

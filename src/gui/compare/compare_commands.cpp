@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
@@ -66,7 +67,12 @@ CompareCommands::CompareCommands(TMainW& window) : QObject(&window), window_(win
   window.installEventFilter(this);
 }
 
-CompareCommands::~CompareCommands() = default;
+// The monitor listens to the bus's link and the differences window belongs to the comparisons:
+// both go with them, before the window's bus does.
+CompareCommands::~CompareCommands() {
+  delete monitor_;
+  delete differences_.data();
+}
 
 DifferencesWindow* CompareCommands::differences() const { return differences_.data(); }
 
@@ -159,27 +165,44 @@ void CompareCommands::CompareWithDeviceClick() {
 }
 
 void CompareCommands::OfferVerify(uint8_t address) {
+  // What was written is kept now: the person may edit the configuration before verifying.
+  written_ = compare::SnapshotOf(window_.bus(), address);
+  if (!written_) return;
+  if (!verify_) {
+    verify_ = new QPushButton(Tr("Проверить запись"), window_.statusBar());
+    verify_->setObjectName(QStringLiteral("VerifyWrite"));
+    verify_->setToolTip(Tr("Прочитать прибор и сравнить с тем, что записано"));
+    connect(verify_, &QPushButton::clicked, this, &CompareCommands::VerifyWrite);
+    window_.statusBar()->addPermanentWidget(verify_);
+  }
+  verify_->setText(Tr("Проверить запись") + QStringLiteral(" (%1)").arg(Q(DeviceCaption(window_.bus().Module(address)))));
+  verify_->show();
+}
+
+bool CompareCommands::VerifyOffered() const { return verify_ && verify_->isVisible(); }
+
+void CompareCommands::VerifyWrite() {
+  if (!written_ || running_ || window_.TransferRunning()) return;
+  const uint8_t address = written_->address;
+  verify_->hide();
   Bus& bus = window_.bus();
-  if (running_ || window_.TransferRunning() || !bus.Module(address).ConfigLoaded) return;
-  if (!window_.prompt().Question(_("Запись изменений в прибор"), _("Проверить запись, прочитав прибор?"),
-                                 PromptIcon::Question))
-    return;
-  const std::optional<compare::Snapshot> written = compare::SnapshotOf(bus, address);
-  if (!written) return;
+  const ModuleEntry& e = bus.Module(address);
+  // The device at that address must still be the one written.
+  if (e.Address == 0 || e.Type != written_->type || e.Version != written_->version) return;
   const std::optional<compare::Snapshot> device = ReadScratch(address);
   if (!device) {
     window_.statusBar()->showMessage(Tr("Проверка записи не выполнена: прибор не прочитан."));
     return;
   }
   // Every byte: the device must hold exactly what was sent, its own address and check value too.
-  const compare::DeviceComparison c = compare::CompareSnapshots(*written, *device, true);
+  const compare::DeviceComparison c = compare::CompareSnapshots(*written_, *device, true);
   if (c.Equal()) {
     window_.statusBar()->showMessage(Tr("Проверка записи: прибор хранит записанное."));
     return;
   }
   window_.statusBar()->showMessage(Tr("Проверка записи: прибор хранит не то, что записано (различий: %1).")
                                        .arg(c.fields.size() + c.bytes.size()));
-  ShowDifferences(Q(DeviceCaption(bus.Module(address))), c, Tr("Записано"), Tr("Прибор"));
+  ShowDifferences(Q(DeviceCaption(e)), c, Tr("Записано"), Tr("Прибор"));
 }
 
 std::optional<compare::Snapshot> CompareCommands::ReadScratch(uint8_t address) {

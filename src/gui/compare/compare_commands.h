@@ -1,7 +1,7 @@
 // The comparison commands of the main window and its bus monitor. For the selected device:
 // compare its configuration with a file, or with the device itself read into a scratch copy (the
 // loaded image, its reference copy and the tree stay as they were); after a successful write,
-// an offer to verify it by reading the device back. The differences show in their own window,
+// an offer (a button in the status bar) to verify it by reading the device back. The differences show in their own window,
 // the outcome in the status bar. The commands stand in a menu of their own and in the tree's
 // pop-up menu; the monitor is a dock window, off until its menu item shows it.
 #pragma once
@@ -15,6 +15,7 @@
 #include "mainwindow/file_dialogs.h"
 
 class QAction;
+class QPushButton;
 
 namespace vestrel::gui {
 
@@ -22,6 +23,7 @@ class BusMonitorDock;
 class DifferencesWindow;
 class TMainW;
 
+// Made once by the main window, which deletes it before its bus.
 class CompareCommands : public QObject {
   Q_OBJECT
  public:
@@ -30,9 +32,14 @@ class CompareCommands : public QObject {
 
   void CompareWithFileClick();
   void CompareWithDeviceClick();
-  // After a successful write of the device at `address`: asks whether to read it back, and
-  // compares what it holds with what was written.
+  // After a successful write of the device at `address`: keeps what was written and offers, by
+  // a button in the status bar, to read the device back and compare (the write's own questions
+  // and messages stay as they are).
   void OfferVerify(uint8_t address);
+  bool VerifyOffered() const;
+  // The button's work: reads the device and compares every byte with what was written; the
+  // outcome in the status bar, the differences in their window.
+  void VerifyWrite();
 
   // Whether a device is being read for a comparison.
   bool running() const { return running_; }
@@ -65,6 +72,8 @@ class CompareCommands : public QObject {
   QPointer<DifferencesWindow> differences_;
   BusMonitorDock* monitor_ = nullptr;
   FileDialogProvider fileDialogs_;
+  QPushButton* verify_ = nullptr;  // in the status bar, shown after a write
+  std::optional<compare::Snapshot> written_;
   bool running_ = false;
   bool closeAsked_ = false;  // the window was asked to close while a read ran
 };

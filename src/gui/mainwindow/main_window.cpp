@@ -153,6 +153,7 @@ TMainW::~TMainW() {
   delete tuneSystem_;
   delete newModule_;
   delete central_;
+  delete compare_;
 }
 
 ElementListView* TMainW::AddListView(const QString& name, const QStringList& columns) {
