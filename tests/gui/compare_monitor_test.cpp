@@ -85,7 +85,8 @@ const Field& FanTimerField() {
 }
 
 // A relay module file saved from a configuration of its own, with relay k's program set.
-bool SaveRelayFile(const std::string& path, const std::vector<std::pair<int, uint8_t>>& programs) {
+bool SaveRelayFile(const std::string& path, const std::vector<std::pair<int, uint8_t>>& programs,
+                   uint8_t version = 101) {
   struct Quiet : Prompt {
     void Message(const std::string&, const std::string&, PromptIcon) override {}
     bool Question(const std::string&, const std::string&, PromptIcon) override { return true; }
@@ -94,7 +95,7 @@ bool SaveRelayFile(const std::string& path, const std::vector<std::pair<int, uin
   CountingProgress progress;
   SystemSettings settings;
   auto bus = std::make_unique<Bus>(port, quiet, progress, settings);
-  files::EnterRecord(*bus, 1, kTypeDena, 101, 0);
+  files::EnterRecord(*bus, 1, kTypeDena, version, 0);
   if (!files::NewConfiguration(*bus, 1)) return false;
   for (const auto& [relay, program] : programs) bus->DeviceImages(1)->current[dena::Program101(relay)] = program;
   return files::SaveDeviceFile(*bus, 1, path);
@@ -160,6 +161,15 @@ class CompareMonitorTest : public QObject {
     QVERIFY2(fileRows[1].startsWith("Реле / Реле 4 / "), qPrintable(fileRows[1]));
     QVERIFY2(fileRows[1].endsWith(" / 9 - Лампа"), qPrintable(fileRows[1]));
     QCOMPARE(w.statusBar()->currentMessage(), QString("Конфигурация отличается от файла."));
+
+    // A file of another firmware is no comparison, and says so.
+    const QString old = dir.file("old.dmp");
+    QVERIFY(SaveRelayFile(old.toStdString(), {}, 100));
+    compare.SetFileDialogProvider([&](const gui::FileDialogRequest&) { return gui::FileChoice{old, 1}; });
+    compare.CompareWithFileClick();
+    QVERIFY(Rows(compare.differences()).isEmpty());
+    QVERIFY2(w.statusBar()->currentMessage().startsWith("Разные версии конфигурации: 1.01 и 1.00"),
+             qPrintable(w.statusBar()->currentMessage()));
 
     // A file that fails its checks is refused with the message opening it gives.
     QFile broken(dir.file("broken.dmp"));

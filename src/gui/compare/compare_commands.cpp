@@ -143,8 +143,10 @@ void CompareCommands::CompareWithFileClick() {
   const compare::DeviceComparison c = compare::CompareSnapshots(*current, *file);
   const QString name = QFileInfo(choice->path).fileName();
   ShowDifferences(Q(DeviceCaption(bus.Module(a))) + QStringLiteral(" / ") + name, c, Tr("Конфигурация"), name);
-  window_.statusBar()->showMessage(c.Equal() ? Tr("Конфигурация совпадает с файлом.")
-                                             : Tr("Конфигурация отличается от файла."));
+  // Another type or firmware is said as it is, not as a difference.
+  window_.statusBar()->showMessage(!c.error.empty() ? Q(c.error)
+                                   : c.Equal()      ? Tr("Конфигурация совпадает с файлом.")
+                                                    : Tr("Конфигурация отличается от файла."));
 }
 
 void CompareCommands::CompareWithDeviceClick() {
