@@ -209,7 +209,12 @@ class CompareMonitorTest : public QObject {
     std::vector<uint8_t>& image = w.bus().DeviceImages(20)->current;
     image[cell] = static_cast<uint8_t>(image[cell] == 7 ? 8 : 7);
     Select(w, DeviceNode(w, 20));
-    w.MenuWriteModuleClick();
+    Action(w, "ToolButtonWriteModule")->trigger();
+    // Beside the write's question, what it is about to change.
+    QVERIFY(w.compareCommands().differences());
+    const QStringList pending = Rows(w.compareCommands().differences());
+    QCOMPARE(pending.size(), 1);
+    QVERIFY2(pending[0].contains(" / " + QString::number(image[cell])), qPrintable(pending[0]));
     QVERIFY(WaitIdle(w));
     const std::vector<std::string> asked{"Записать изменения в прибор?", "Изменения записаны успешно."};
     QVERIFY2(prompt.Texts() == asked, qPrintable(QString::fromStdString(Joined(prompt.Texts()))));
@@ -217,7 +222,6 @@ class CompareMonitorTest : public QObject {
     w.findChild<QPushButton*>("VerifyWrite")->click();
     QCOMPARE(w.statusBar()->currentMessage(), QString("Проверка записи: прибор хранит записанное."));
     QVERIFY(!w.compareCommands().VerifyOffered());
-    QVERIFY(!w.compareCommands().differences());
 
     // The device now stores that byte wrong: the verification says so and shows the field.
     sim.sim().WithBus([&](sim::BusModel& b) {

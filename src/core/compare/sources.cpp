@@ -1,5 +1,6 @@
 #include "compare/sources.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "bus/nodes.h"
@@ -34,7 +35,7 @@ struct FileBus {
 
 }  // namespace
 
-std::optional<Snapshot> SnapshotOf(Bus& bus, uint8_t address) {
+std::optional<Snapshot> SnapshotOf(Bus& bus, uint8_t address, bool reference) {
   const ModuleEntry& e = bus.Module(address);
   if (e.Address == 0 || !e.ConfigLoaded) return std::nullopt;
   Snapshot s;
@@ -45,7 +46,25 @@ std::optional<Snapshot> SnapshotOf(Bus& bus, uint8_t address) {
   s.caption = DeviceCaption(e);
   s.memory = files::DeviceMemory(bus, address);
   if (s.memory.empty()) return std::nullopt;
+  if (reference) {
+    // The same span of the reference copy.
+    const std::vector<uint8_t>* copy = &bus.central.reference;
+    std::size_t offset = 0;
+    if (e.Type != kTypeCentral) {
+      const ImagePair* p = bus.DeviceImages(address);
+      const Layout* layout = FileLayout(e.Type, e.Version);
+      if (!p || !layout) return std::nullopt;
+      copy = &p->reference;
+      offset = layout->offset;
+    }
+    if (offset + s.memory.size() > copy->size()) return std::nullopt;
+    std::copy_n(copy->begin() + static_cast<std::ptrdiff_t>(offset), s.memory.size(), s.memory.begin());
+  }
   return s;
+}
+
+bool ChangesOnlyWrite(const Bus& bus, uint8_t address) {
+  return bus.settings.WriteChangesOnly && !bus.fullWrite[address & 0x7F];
 }
 
 std::vector<Snapshot> SystemSnapshots(Bus& bus) {

@@ -13,9 +13,12 @@
 
 namespace vestrel::compare {
 
-// The device at `address` of `bus` as it stands (its current image); empty when it holds no
-// configuration.
-std::optional<Snapshot> SnapshotOf(Bus& bus, uint8_t address);
+// The device at `address` of `bus` as it stands (its current image), or with `reference` as it
+// was last read or written (the reference copy a changes-only write compares with); empty when
+// it holds no configuration.
+std::optional<Snapshot> SnapshotOf(Bus& bus, uint8_t address, bool reference = false);
+// Whether the next write of the device sends only what differs from its reference copy.
+bool ChangesOnlyWrite(const Bus& bus, uint8_t address);
 // Every device of `bus` that holds a configuration, by address.
 std::vector<Snapshot> SystemSnapshots(Bus& bus);
 

@@ -64,7 +64,25 @@ CompareCommands::CompareCommands(TMainW& window) : QObject(&window), window_(win
     tree->addAction(withDevice_);
     connect(tree, &QMenu::aboutToShow, this, &CompareCommands::UpdateStates);
   }
+  // A changes-only write shows what it is about to change beside its question; the window's
+  // own handler has started the write (and its question) before this runs.
+  for (const char* name : {"ToolButtonWriteModule", "MenuWriteModule"})
+    if (QAction* write = window.findChild<QAction*>(QLatin1String(name)))
+      connect(write, &QAction::triggered, this, &CompareCommands::ShowPendingChanges);
   window.installEventFilter(this);
+}
+
+void CompareCommands::ShowPendingChanges() {
+  const uint8_t a = SelectedAddress();
+  Bus& bus = window_.bus();
+  if (a == 0 || !window_.TransferRunning() || !compare::ChangesOnlyWrite(bus, a)) return;
+  const std::optional<compare::Snapshot> device = compare::SnapshotOf(bus, a, true);
+  const std::optional<compare::Snapshot> changed = compare::SnapshotOf(bus, a);
+  if (!device || !changed) return;
+  const compare::DeviceComparison c = compare::CompareSnapshots(*device, *changed, true);
+  if (c.Equal()) return;
+  ShowDifferences(Tr("Будет записано в прибор: ") + Q(DeviceCaption(bus.Module(a))), c, Tr("Прибор"),
+                  Tr("Будет записано"));
 }
 
 // The monitor listens to the bus's link and the differences window belongs to the comparisons:

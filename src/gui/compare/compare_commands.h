@@ -1,7 +1,8 @@
 // The comparison commands of the main window and its bus monitor. For the selected device:
 // compare its configuration with a file, or with the device itself read into a scratch copy (the
 // loaded image, its reference copy and the tree stay as they were); after a successful write,
-// an offer (a button in the status bar) to verify it by reading the device back. The differences show in their own window,
+// an offer (a button in the status bar) to verify it by reading the device back; a write that
+// sends only the changes lists, beside its question, the elements it is about to change. The differences show in their own window,
 // the outcome in the status bar. The commands stand in a menu of their own and in the tree's
 // pop-up menu; the monitor is a dock window, off until its menu item shows it.
 #pragma once
@@ -65,6 +66,8 @@ class CompareCommands : public QObject {
   void ShowDifferences(const QString& title, const compare::DeviceComparison& c, const QString& left,
                        const QString& right);
   void UpdateStates();
+  // At the start of a write that sends only the changes: the elements it is about to change.
+  void ShowPendingChanges();
 
   TMainW& window_;
   QAction* withFile_ = nullptr;
