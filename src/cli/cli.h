@@ -12,6 +12,10 @@
 #include "app/prompt.h"
 #include "app/settings.h"
 
+namespace vestrel {
+class LinkObserver;
+}
+
 namespace vestrel::cli {
 
 // Exit codes a script can rely on.
@@ -27,6 +31,7 @@ enum Exit : int {
 struct Options {
   SystemSettings settings;   // from VestrelML.ini, then the flags
   std::string answer;        // "yes", "no" or "" (ask on the terminal, or give up without one)
+  LinkObserver* trace = nullptr;  // --trace: sees every frame of the bus commands
 };
 
 // How many questions --yes answers Yes in one run of a command; the next ones get No, so that a

@@ -2,11 +2,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/edition.h"
 #include "app/i18n.h"
 #include "cli/cli.h"
+#include "link/monitor.h"
 
 namespace vestrel::cli {
 
@@ -19,7 +21,7 @@ std::vector<Command>& Registry() {
 void Usage(FILE* out) {
   std::fprintf(out,
                "%s: vestrel-cli [--edition 2010|1052] [--port TTY] [--baud B] [--yes|--no] [--repeat N] "
-               "[--timeout MS] COMMAND ...\n\n%s\n",
+               "[--timeout MS] [--trace FILE] COMMAND ...\n\n%s\n",
                _("использование"), _("Команды:"));
   for (const Command& c : Commands())
     std::fprintf(out, "  %s\n      %s\n", c.usage.c_str(), _(c.summary.c_str()));
@@ -29,6 +31,7 @@ void Usage(FILE* out) {
   std::fprintf(out, "  --baud B      %s\n", _("скорость обмена, бит/с"));
   std::fprintf(out, "  --repeat N    %s\n", _("число попыток обмена до вопроса"));
   std::fprintf(out, "  --timeout MS  %s\n", _("тайм-ауты чтения и записи, мс"));
+  std::fprintf(out, "  --trace FILE  %s\n", _("каждый кадр обмена строкой в файл: время, направление, адрес, команда, итог, байты"));
   std::fprintf(out, "  --yes, --no   %s\n", _("ответ на все вопросы (без него вопрос задаётся на терминале, иначе ответ - нет)"));
   std::fprintf(out, "                ");
   std::fprintf(out, _("--yes отвечает «да» не более чем на %d вопросов за команду, дальше - нет"), kAutoYesLimit);
@@ -96,6 +99,9 @@ int main(int argc, char** argv) {
   const uint8_t language = ctx.options.settings.LanguageIndex;
   UseLanguage(language ? LanguageCodeForIndex(language) : SystemLanguageCode());
   if (settingsRefused) Fail(kOk, std::string(_("Файл настроек не является обычным файлом; взяты настройки по умолчанию: ")) + kSettingsFileName);
+  // The trace file lives as long as the program; closed by the exit.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
+  std::unique_ptr<FrameTrace> trace;
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
     std::string opt = argv[i];
@@ -126,6 +132,13 @@ int main(int argc, char** argv) {
     } else if (opt == "--timeout") {
       if (!value(0, 60000, n)) return kUsage;
       ctx.options.settings.TimeOutRead = ctx.options.settings.TimeOutWrite = static_cast<int32_t>(n);
+    } else if (opt == "--trace") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return Fail(kUsage, Format(_("параметру %s нужно значение"), opt.c_str()));
+      const char* path = argv[++i];
+      traceFile.reset(std::fopen(path, "w"));
+      if (!traceFile) return Fail(kFileError, std::string(_("Файл трассировки не открыт: ")) + path + ": " + std::strerror(errno));
+      trace = std::make_unique<FrameTrace>(traceFile.get());
+      ctx.options.trace = trace.get();
     } else if (opt == "--yes" || opt == "--no") {
       ctx.options.answer = opt.substr(2);
     } else if (opt == "--help") {

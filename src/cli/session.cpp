@@ -41,7 +41,9 @@ BusSession::BusSession(Context& ctx)
     : settings_(ctx.options.settings),
       port_(MakePosixSerialPort()),
       prompt_(*ctx.prompt),
-      bus_(*port_, prompt_, progress_, settings_) {}
+      bus_(*port_, prompt_, progress_, settings_) {
+  bus_.link.observer = ctx.options.trace;
+}
 
 int BusSession::CheckPort() {
   if (!bus_.link.OpenPort(settings_.PortName, settings_.BaudRate)) return kPortError;

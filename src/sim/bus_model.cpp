@@ -43,18 +43,23 @@ const char* const kFaultHelp =
     "             refuse    the answer's acknowledgement byte (0x44, 0x42, 0x3E) becomes '?'\n"
     "                       and the device does not carry the request out\n"
     "             memory-checksum  the central unit's stored image checksum is wrong\n"
+    "             store-wrong  a write is acknowledged but one byte is stored with its\n"
+    "                       lowest bit flipped: cell N every time (at=N), else the first\n"
+    "                       byte of the first write\n"
     "      ADDR   a bus address 1..127, or 'all'\n"
     "      OPTION every=N   only every N-th matching frame (N >= 1)\n"
     "             first=N   only the first N matching frames\n"
     "             once      only the first matching frame (first=1)\n"
     "             cmd=C     only frames of command C (decimal), or cmd=clock\n"
+    "             at=N      store-wrong: the memory cell N (from 0)\n"
     "             arg=N[-M] only requests whose first argument is N (to M), e.g. a\n"
     "                       serial-interface parameter id\n"
     "      A matching frame is a request with a good checksum to ADDR (of command C) that\n"
     "      the device answers; frames with a bad checksum are never answered.\n"
     "      Without OPTION the fault hits every matching frame.\n"
     "      Examples: silent:5  checksum:20:every=3  length:127:once  silent:9:cmd=5:first=2\n"
-    "                refuse:1:cmd=63:arg=28-30  refuse:1:cmd=67:once  memory-checksum:1\n";
+    "                refuse:1:cmd=63:arg=28-30  refuse:1:cmd=67:once  memory-checksum:1\n"
+    "                store-wrong:5:at=12\n";
 
 bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
   const auto parts = Split(text, ':');
@@ -67,6 +72,7 @@ bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
   else if (parts[0] == "garbage") f.kind = FaultKind::Garbage;
   else if (parts[0] == "refuse") f.kind = FaultKind::Refuse;
   else if (parts[0] == "memory-checksum") f.kind = FaultKind::MemoryChecksum;
+  else if (parts[0] == "store-wrong") f.kind = FaultKind::StoreWrong;
   else return false;
   long n = 0;
   if (parts[1] == "all") f.address = -1;
@@ -77,6 +83,8 @@ bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
     if (o == "once") f.first = 1;
     else if (o.rfind("every=", 0) == 0 && ParseInt(o.substr(6), 1, 1000000, n)) f.every = static_cast<int>(n);
     else if (o.rfind("first=", 0) == 0 && ParseInt(o.substr(6), 1, 1000000, n)) f.first = static_cast<int>(n);
+    else if (o.rfind("at=", 0) == 0 && f.kind == FaultKind::StoreWrong && ParseInt(o.substr(3), 0, 65535, n))
+      f.at = n;
     else if (o == "cmd=clock") f.command = Fault::kClockCommand;
     else if (o.rfind("cmd=", 0) == 0 && ParseInt(o.substr(4), 0, 255, n)) f.command = static_cast<int>(n);
     else if (o.rfind("arg=", 0) == 0) {
@@ -144,7 +152,37 @@ Answer BusModel::Handle(const std::vector<uint8_t>& frame) {
   a = Serve(frame, command);
   if (!a.bytes.empty()) ApplyFaults(frame, command, a);
   if (mayRefuse && a.refused) devices_ = std::move(before);
+  else if (!a.bytes.empty()) StoreWrong(frame);
   return a;
+}
+
+void BusModel::StoreWrong(const std::vector<uint8_t>& frame) {
+  const std::size_t n = frame.size();
+  if (n < 7 || frame[2] != 0) return;
+  Device* d = Find(frame[0]);
+  if (!d) return;
+  // The cells the write covered: one for a byte write, the data of a block write.
+  long first = -1, count = 0;
+  if (frame[3] == kWriteByte && n == 7) {
+    first = ByteCommandMemoryIndex(*d, frame[4]);
+    count = 1;
+  } else if (frame[3] == kWriteBlock && n >= 8) {
+    first = BlockMemoryOffset(*d, frame[6], static_cast<uint16_t>(frame[4] | frame[5] << 8));
+    count = static_cast<long>(n) - 8;
+  }
+  if (first < 0 || count <= 0) return;
+  const long size = static_cast<long>(d->memory.size());
+  for (Fault& f : faults_) {
+    if (f.kind != FaultKind::StoreWrong || (f.address >= 0 && f.address != frame[0])) continue;
+    long cell = f.at;
+    if (cell < 0) {
+      if (f.seen > 0) continue;
+      cell = first;
+    }
+    if (cell < first || cell >= first + count || cell >= size) continue;
+    ++f.seen;
+    d->memory[static_cast<std::size_t>(cell)] ^= 0x01;
+  }
 }
 
 void BusModel::CorruptMemories(uint8_t address) {
@@ -282,7 +320,7 @@ Answer BusModel::Serve(const std::vector<uint8_t>& f, int& command) {
 void BusModel::ApplyFaults(const std::vector<uint8_t>& frame, int command, Answer& a) {
   const uint8_t address = frame[0];
   for (Fault& f : faults_) {
-    if (f.kind == FaultKind::MemoryChecksum) continue;
+    if (f.kind == FaultKind::MemoryChecksum || f.kind == FaultKind::StoreWrong) continue;
     if (f.address >= 0 && f.address != address) continue;
     if (f.command >= 0 && f.command != command) continue;
     if (f.argLow >= 0 && (frame.size() < 5 || frame[4] < f.argLow || frame[4] > f.argHigh)) continue;
@@ -319,6 +357,7 @@ void BusModel::ApplyFaults(const std::vector<uint8_t>& frame, int command, Answe
         a.note = "fault refuse";
         break;
       case FaultKind::MemoryChecksum:
+      case FaultKind::StoreWrong:
         break;
     }
   }

@@ -14,7 +14,10 @@ namespace vestrel::sim {
 // Refuse: the answer keeps its shape but its acknowledgement byte (byte 2: 0x44, 0x42, 0x3E)
 // becomes '?', and the device does not carry the request out (a refused write stores nothing). MemoryChecksum: the central unit's stored image checksum is wrong from the
 // first request on (its memory changes, as a unit's would; a later write mends it).
-enum class FaultKind { Silent, Checksum, Length, Garbage, Refuse, MemoryChecksum };
+// StoreWrong: a write is acknowledged as usual but one byte is stored wrong (its lowest bit
+// flipped): the memory cell `at` every time a write covers it, or without `at` the first byte
+// of the first matching write.
+enum class FaultKind { Silent, Checksum, Length, Garbage, Refuse, MemoryChecksum, StoreWrong };
 
 // A fault on the replies of one address (or of every address). It applies to the matching
 // frames (good checksum, to the address, of the command when one is given): to every one, to
@@ -28,6 +31,7 @@ struct Fault {
   int seen = 0;      // matching frames so far
   int argLow = -1;   // >= 0: only requests whose byte 4 (first argument) is in argLow..argHigh
   int argHigh = -1;
+  long at = -1;      // StoreWrong: the memory cell stored wrong; -1: the first one written
   static constexpr int kClockCommand = 256;
 };
 
@@ -62,6 +66,7 @@ class BusModel {
   Answer Serve(const std::vector<uint8_t>& frame, int& command);
   void ApplyFaults(const std::vector<uint8_t>& frame, int command, Answer& a);
   void CorruptMemories(uint8_t address);
+  void StoreWrong(const std::vector<uint8_t>& frame);
 
   std::map<uint8_t, Device> devices_;
   std::vector<Fault> faults_;

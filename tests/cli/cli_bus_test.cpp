@@ -56,14 +56,6 @@ std::vector<uint8_t> ParseHexDump(const std::string& text) {
   return out;
 }
 
-std::vector<uint8_t> NewFile(uint8_t type, uint8_t version, const std::function<void(uint8_t*)>& edit = {}) {
-  FileBus f;
-  f.Declare(1, type, version);
-  files::NewConfiguration(f.bus, 1);
-  if (edit) edit(f.Current(1).data());
-  return files::DeviceFileContent(f.bus, 1);
-}
-
 TEST(CliBus, SearchListsTheDevicesInSearchOrderAndSkipsWhatItDoesNotKnow) {
   SimHarness h({sim::MakeDevice(127, 0, 200, 0), sim::MakeDevice(3, 1, 101, 0), sim::MakeDevice(9, 2, 102, 0),
                 sim::MakeDevice(12, 5, 200, 3), sim::MakeDevice(10, 9, 100, 0), sim::MakeDevice(11, 1, 103, 0)});

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "files/device_file.h"
+#include "files/new_config.h"
 
 #include "support/files_fixture.h"
 #include "support/sim_harness.h"
@@ -17,6 +21,16 @@ inline ProgramResult Cli(const TempDir& dir, const std::vector<std::string>& arg
   std::vector<std::string> argv{"/usr/bin/env", "LANGUAGE=en", BinaryPath("vestrel-cli")};
   argv.insert(argv.end(), args.begin(), args.end());
   return RunProgram(argv, input, dir.dir());
+}
+
+// The device file of a new configuration of `type` and `version` made at address 1, changed by
+// `edit` (on the family's image) before it is saved.
+inline std::vector<uint8_t> NewFile(uint8_t type, uint8_t version, const std::function<void(uint8_t*)>& edit = {}) {
+  FileBus f;
+  f.Declare(1, type, version);
+  files::NewConfiguration(f.bus, 1);
+  if (edit) edit(f.Current(1).data());
+  return files::DeviceFileContent(f.bus, 1);
 }
 
 // Loads the JSON text as `d` and checks each Python expression; returns the ones that do not

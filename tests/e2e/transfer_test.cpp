@@ -276,11 +276,18 @@ TEST_P(DeviceTransfer, AStoppedReadLeavesTheDeviceAsItWas) {
   BusRig rig({DeviceWithMemory(address, k.type, k.version, k.variant, PatternMemory(k, address))});
   ModuleEntry& entry = rig.Enter(address);
   // The person stops the read while the frame numbered `at` is on the line.
-  auto stopAtFrame = [&rig](int at) {
-    auto sent = std::make_shared<int>(0);
-    rig.bus.link.tap.sent = [&rig, sent, at](const uint8_t*, int) {
-      if (++*sent == at) RequestReadStop(rig.bus);
-    };
+  struct StopAtFrame : LinkObserver {
+    Bus* bus = nullptr;
+    int at = 0, sent = 0;
+    void Frame(const FrameEvent& e) override {
+      if (e.sent && ++sent == at) RequestReadStop(*bus);
+    }
+  } stopper;
+  stopper.bus = &rig.bus;
+  auto stopAtFrame = [&rig, &stopper](int at) {
+    stopper.at = at;
+    stopper.sent = 0;
+    rig.bus.link.observer = &stopper;
   };
 
   // Never read before: it stays not read, with the buffers it had, and nothing more is sent or
@@ -298,7 +305,7 @@ TEST_P(DeviceTransfer, AStoppedReadLeavesTheDeviceAsItWas) {
   EXPECT_EQ(rig.events.groups.count(address), 0u);
 
   // The next read is not stopped by the last one's stop.
-  rig.bus.link.tap.sent = nullptr;
+  rig.bus.link.observer = nullptr;
   ASSERT_TRUE(BeginReadCommand(rig.bus, address));
   ASSERT_TRUE(rig.Read(address));
   EXPECT_FALSE(ReadStopped(rig.bus));

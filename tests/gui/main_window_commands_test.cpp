@@ -547,7 +547,7 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(names(w.findChild<QMenu*>("PopupMenuTree")),
              (QStringList{"MenuSearch", "MenuStopSearch", "-", "MenuReadModule", "StopReadButt", "MenuWriteModule", "-",
                           "MenuAddModule", "MenuDelModule", "MenuPropertyModule", "-", "MenuNewConfig",
-                          "MenuOpenConfig", "MenuSaveConfig"}));
+                          "MenuOpenConfig", "MenuSaveConfig", "-", "CompareWithFile", "CompareWithDevice"}));
     QCOMPARE(names(w.findChild<QMenu*>("PopupMenuSheet")),
              (QStringList{"Add", "Property", "Del", "-", "MIcon1", "MReport1"}));
     // The tree menu repeats three commands of the file menu and shows their keys beside them.

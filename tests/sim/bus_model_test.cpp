@@ -217,6 +217,34 @@ TEST(BusModel, EachFaultKindSpoilsTheAnswerItsOwnWay) {
   EXPECT_NE(noise, good);
 }
 
+TEST(BusModel, StoreWrongAcknowledgesTheWriteButStoresOneByteWrong) {
+  Fault f;
+  std::string error;
+  EXPECT_FALSE(ParseFault("silent:22:at=9", f, error)) << "at= belongs to store-wrong";
+  // Cell 9 of the cabinet (byte command index 10) every time a write covers it.
+  ASSERT_TRUE(ParseFault("store-wrong:22:at=9", f, error)) << error;
+  BusModel bus = TestBus();
+  bus.AddFault(f);
+  const auto w = Req(22, {0, 9, 10, 0xAB});
+  EXPECT_EQ(bus.Handle(w).bytes, w);
+  EXPECT_EQ(bus.Find(22)->memory[9], 0xAA);
+  bus.Handle(Req(22, {0, 9, 11, 0xAB}));
+  EXPECT_EQ(bus.Find(22)->memory[10], 0xAB);
+  bus.Handle(Req(22, {0, 9, 10, 0x10}));
+  EXPECT_EQ(bus.Find(22)->memory[9], 0x11);
+
+  // Without a cell: the first byte of the first write only, here a block write.
+  ASSERT_TRUE(ParseFault("store-wrong:127", f, error)) << error;
+  bus.AddFault(f);
+  const Answer block = bus.Handle(Req(127, {0, 65, 0x10, 0xFF, 0, 1, 2, 3}));
+  ASSERT_TRUE(WellFormed(block.bytes));
+  EXPECT_EQ(block.bytes[2], 0x42);
+  EXPECT_EQ(bus.Find(127)->memory[0xFF10], 0);
+  EXPECT_EQ(bus.Find(127)->memory[0xFF11], 2);
+  bus.Handle(Req(127, {0, 65, 0x10, 0xFF, 0, 1}));
+  EXPECT_EQ(bus.Find(127)->memory[0xFF10], 1);
+}
+
 TEST(BusModel, FaultDescriptions) {
   const char* good[] = {"silent:1", "checksum:127:every=4", "length:all:once", "garbage:5:first=3:cmd=67",
                         "silent:7:cmd=clock"};

@@ -100,14 +100,21 @@ void Link::Purge() {
 
 bool Link::Send(const uint8_t* frame, int count) {
   const int sent = port_.Write(frame, count);
-  if (tap.sent && sent > 0) tap.sent(frame, sent);
+  LinkObserver* o = observer.load(std::memory_order_acquire);
+  if (o && sent > 0) o->Frame({true, frame, sent, firstSend_ ? FrameVerdict::Sent : FrameVerdict::Repeated});
+  firstSend_ = false;
   return sent == count;
 }
 
-int Link::Receive(uint8_t* reply, int count) {
+ReplyVerdict Link::Hear(uint8_t* reply, int count) {
   const int got = port_.Read(reply, count);
-  if (tap.received && got > 0) tap.received(reply, got);
-  return got;
+  const ReplyVerdict verdict = Judge(reply, got);
+  if (LinkObserver* o = observer.load(std::memory_order_acquire)) {
+    constexpr FrameVerdict kShown[] = {FrameVerdict::Good, FrameVerdict::NoReply, FrameVerdict::WrongLength,
+                                       FrameVerdict::BadChecksum};
+    o->Frame({false, reply, got > 0 ? got : 0, kShown[static_cast<int>(verdict)]});
+  }
+  return verdict;
 }
 
 bool Link::ReportIfLost() {
@@ -149,12 +156,13 @@ bool Link::AskAboutReply(ReplyVerdict verdict, PromptIcon noReplyIcon, const cha
 
 bool Link::in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2, uint8_t* reply) {
   const std::vector<uint8_t> request = MakeRequest(address, {0, command, a1, a2}, nullptr, 0);
+  firstSend_ = true;
   const int limit = RepeatLimit();
   int attempt = 1;
   for (;;) {
     if (!SendUntilGone(request)) return false;
     if (reply == nullptr) return true;
-    const ReplyVerdict verdict = Judge(reply, Receive(reply, 8));
+    const ReplyVerdict verdict = Hear(reply, 8);
     if (verdict == ReplyVerdict::Good) return true;
     if (ReportIfLost()) return false;
     if (attempt < limit) {
@@ -180,12 +188,13 @@ bool Link::in_out_data(uint8_t address, uint8_t command, int toRead, uint8_t* re
       MakeRequest(address,
                   {0, command, static_cast<uint8_t>(wordArg & 0xFF), static_cast<uint8_t>(wordArg >> 8), byteArg},
                   data, n);
+  firstSend_ = true;
   const int limit = RepeatLimit();
   int attempt = 1;
   for (;;) {
     if (!SendUntilGone(request)) return false;
     if (reply == nullptr) return true;
-    const ReplyVerdict verdict = Judge(reply, Receive(reply, toRead));
+    const ReplyVerdict verdict = Hear(reply, toRead);
     if (verdict == ReplyVerdict::Good) return true;
     if (ReportIfLost()) return false;
     Purge();
@@ -203,12 +212,13 @@ bool Link::in_out_data(uint8_t address, uint8_t command, int toRead, uint8_t* re
 bool Link::in_out_time(uint8_t address, uint16_t codeWord, int toRead, uint8_t* reply, int n, const uint8_t* data) {
   const std::vector<uint8_t> request =
       MakeRequest(address, {static_cast<uint8_t>(codeWord & 0xFF), static_cast<uint8_t>(codeWord >> 8)}, data, n);
+  firstSend_ = true;
   const int limit = RepeatLimit();
   int attempt = 1;
   for (;;) {
     if (!SendUntilGone(request)) return false;
     if (reply == nullptr) return true;
-    const ReplyVerdict verdict = Judge(reply, Receive(reply, toRead));
+    const ReplyVerdict verdict = Hear(reply, toRead);
     if (verdict == ReplyVerdict::Good) return true;
     if (ReportIfLost()) return false;
     // A reply of the wrong length is asked about at once; the others are retried first.
@@ -227,12 +237,13 @@ bool Link::in_out_time(uint8_t address, uint16_t codeWord, int toRead, uint8_t* 
 bool Link::in_out_uart(uint8_t address, uint8_t command, int toRead, uint8_t* reply, int n, const uint8_t* data,
                        uint8_t argument) {
   const std::vector<uint8_t> request = MakeRequest(address, {0, command, argument}, data, n);
+  firstSend_ = true;
   const int limit = RepeatLimit();
   int attempt = 1;
   for (;;) {
     if (!SendUntilGone(request)) return false;
     if (reply == nullptr) return true;
-    const ReplyVerdict verdict = Judge(reply, Receive(reply, toRead));
+    const ReplyVerdict verdict = Hear(reply, toRead);
     if (verdict == ReplyVerdict::Good) return true;
     if (ReportIfLost()) return false;
     if (attempt < limit) {

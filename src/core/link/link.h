@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +19,24 @@ namespace vestrel {
 // was wrong with it.
 enum class ReplyVerdict { Good, Nothing, WrongLength, BadChecksum };
 
-// Sees every frame that crosses the link; for tracing and tests.
-struct FrameTap {
-  std::function<void(const uint8_t*, int)> sent;
-  std::function<void(const uint8_t*, int)> received;
+// What became of a frame: a request sent for the first time or again, a reply judged, or
+// the silence where a reply was awaited.
+enum class FrameVerdict : uint8_t { Sent, Repeated, Good, NoReply, WrongLength, BadChecksum };
+
+// One frame as it crossed the link (`count` 0 for a reply that never came).
+struct FrameEvent {
+  bool sent = false;
+  const uint8_t* bytes = nullptr;
+  int count = 0;
+  FrameVerdict verdict = FrameVerdict::Sent;
+};
+
+// Sees every frame of the link as it goes (the bus monitor, the trace of the command-line
+// tool). Called on the thread of the exchange; with no observer the link pays one test a frame.
+class LinkObserver {
+ public:
+  virtual ~LinkObserver() = default;
+  virtual void Frame(const FrameEvent& event) = 0;
 };
 
 class Link {
@@ -43,11 +56,13 @@ class Link {
   uint8_t activeRepeat = 0;
   // Frame scrambling: the flag exists, the program never turns it on.
   bool ScrambleFrames = false;
-  FrameTap tap;
   // While it points to a raised flag, every exchange ends at its next send with false, sending
   // nothing and asking nothing: how a transfer that the person stopped comes to its end.
   const std::atomic<bool>* cancel = nullptr;
   bool Cancelled() const { return cancel && cancel->load(); }
+  // May be set or cleared from another thread while an exchange runs (a monitor window opened
+  // during a read); the observer must outlive every exchange that may still see it.
+  std::atomic<LinkObserver*> observer{nullptr};
 
   // The 7-byte exchange. `reply` holds at least 8 bytes, or is null when no reply is wanted.
   bool in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2, uint8_t* reply);
@@ -68,7 +83,8 @@ class Link {
   int RepeatLimit() const;
   void Purge();  // the receive buffer, then the transmit buffer
   bool Send(const uint8_t* frame, int count);
-  int Receive(uint8_t* reply, int count);
+  // Reads a reply of up to `count` bytes and judges it; the observer sees it with its verdict.
+  ReplyVerdict Hear(uint8_t* reply, int count);
   // Sends the request, asking after every failed send whether to go on; false when the
   // person gave up (the buffers are purged after each question).
   bool SendUntilGone(const std::vector<uint8_t>& request);
@@ -82,6 +98,7 @@ class Link {
   const SystemSettings& settings_;
   std::string portName_;
   bool lossReported_ = false;
+  bool firstSend_ = true;  // the next send is the first of its exchange
 };
 
 }  // namespace vestrel

@@ -31,6 +31,7 @@
 #include "bus/search.h"
 #include "devices/device_types.h"
 #include "central/central_commands.h"
+#include "compare/compare_commands.h"
 #include "files/csv_export.h"
 #include "files/device_file.h"
 #include "files/file_tools.h"
@@ -144,6 +145,7 @@ TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMa
   bus_->link.ScrambleFrames = scrambleFrames_;
   central_ = new CentralCommands(*this);
   windows_ = std::make_unique<PropertyWindows>(*this);
+  compare_ = new CompareCommands(*this);
 
   // At start nothing is selected: the bus commands and the settings are available.
   using U = UprElementFlags;
@@ -167,6 +169,7 @@ TMainW::~TMainW() {
   delete tuneSystem_;
   delete newModule_;
   delete central_;
+  delete compare_;
 }
 
 ElementListView* TMainW::AddListView(const QString& name, const QStringList& columns) {
@@ -481,6 +484,8 @@ void TMainW::WorkerFinished() {
     writeRunning_ = false;
     bus_->upr = writeSaved_;
     SetUprElements(bus_->upr);
+    if (!closing_ && threadWrite_ && threadWrite_->succeeded())
+      QTimer::singleShot(0, compare_, [this, a = threadWrite_->address()] { compare_->OfferVerify(a); });
   }
   if (closing_ || TransferRunning()) return;
   // The states follow the selection again, which may have changed while the worker ran.

@@ -41,6 +41,7 @@ class QTreeWidget;
 namespace vestrel::gui {
 
 class CentralCommands;
+class CompareCommands;
 class DeviceWindows;
 class ElementListView;
 class TAboutBox;
@@ -65,6 +66,7 @@ class TMainW : public QMainWindow {
   Progress& progress() { return *progress_; }
   Bus& bus() { return *bus_; }
   CentralCommands& centralCommands() { return *central_; }
+  CompareCommands& compareCommands() { return *compare_; }
 
   // Tests answer the file dialogs through this; an empty provider brings the dialogs back.
   void SetFileDialogProvider(FileDialogProvider provider) { fileDialogs_ = std::move(provider); }
@@ -173,6 +175,7 @@ class TMainW : public QMainWindow {
   TTuneSystem* tuneSystem_ = nullptr;  // created on first use, children of the window
   TW_NewModule* newModule_ = nullptr;
   CentralCommands* central_ = nullptr;  // the central unit's element commands and windows
+  CompareCommands* compare_ = nullptr;  // comparisons, the write's verification, the bus monitor
   std::unique_ptr<QtProgress> progress_;
   std::unique_ptr<WindowEvents> events_;
   AbortablePort* port_ = nullptr;  // owned by portOwner_

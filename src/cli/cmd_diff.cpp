@@ -1,0 +1,130 @@
+// diff A B [--json]: compares two configurations element by element. Each side is a device file,
+// a system file or device:ADDR (the device read from the bus, which stays as it was). Exit 0
+// when they are equal and 1 when they differ, as diff does; 2 when they cannot be compared (a
+// device that could not be read included); 3 to 5 as every command.
+#include <cstdio>
+#include <optional>
+
+#include "app/i18n.h"
+#include "cli/cli.h"
+#include "cli/session.h"
+#include "compare/sources.h"
+#include "files/file_tools.h"
+
+namespace vestrel::cli {
+namespace {
+
+using compare::Snapshot;
+
+// One side: a single device, or a whole system.
+struct Side {
+  bool system = false;
+  uint8_t address = 0;  // device:ADDR
+  std::vector<Snapshot> devices;
+};
+
+int ReadDevice(Context& ctx, uint8_t address, Side& side) {
+  BusSession session(ctx);
+  if (const int found = session.Identify(address); found != kOk) return found;
+  std::optional<Snapshot> s = compare::ReadDeviceSnapshot(session.bus(), address);
+  if (!s) return kFailed;
+  side.devices.push_back(std::move(*s));
+  return kOk;
+}
+
+int Load(Context& ctx, const std::string& arg, Side& side) {
+  if (arg.rfind("device:", 0) == 0) {
+    if (!ParseAddress(ctx, arg.substr(7), side.address)) return kUsage;
+    return ReadDevice(ctx, side.address, side);
+  }
+  std::vector<uint8_t> bytes;
+  if (!ReadConfigFile(arg, bytes)) return kFileError;
+  SystemSettings settings = ctx.options.settings;
+  const int before = ctx.prompt->messages;
+  if (files::GuessFileKind(arg, bytes) == files::FileKind::System) {
+    side.system = true;
+    auto devices = compare::SystemFileSnapshots(bytes, *ctx.prompt, settings);
+    // A device entry the file could not give back was reported: the file is not sound.
+    if (!devices || ctx.prompt->messages != before) return kFileError;
+    side.devices = std::move(*devices);
+    return kOk;
+  }
+  auto device = compare::DeviceFileSnapshot(bytes, *ctx.prompt, settings);
+  if (!device) return kFileError;
+  side.devices.push_back(std::move(*device));
+  return kOk;
+}
+
+// The device of a system that a single device is compared with: the one at the device's
+// address (a device file has none).
+const Snapshot* AtAddress(const Side& system, uint8_t address) {
+  for (const Snapshot& s : system.devices)
+    if (s.address == address) return &s;
+  return nullptr;
+}
+
+int Run(Context& ctx) {
+  ParsedArgs args;
+  if (!ParseArgs(ctx, {}, {"--json"}, 2, 2, args)) return kUsage;
+  // Exit 1 says that the two differ and nothing else: a device that could not be read (or gave
+  // an unknown type) is "cannot be compared", 2.
+  auto trouble = [](int code) { return code == kFailed ? kUsage : code; };
+  Side left, right;
+  if (const int code = Load(ctx, args.positional[0], left); code != kOk) return trouble(code);
+  if (const int code = Load(ctx, args.positional[1], right); code != kOk) return trouble(code);
+
+  std::vector<compare::DeviceComparison> found;
+  bool withAddress = true;
+  if (left.system && right.system) {
+    found = compare::CompareSystems(left.devices, right.devices);
+  } else if (left.system != right.system) {
+    const Side& system = left.system ? left : right;
+    const Side& device = left.system ? right : left;
+    if (device.address == 0)
+      return UsageError(ctx, _("файл прибора сравнивается с файлом прибора или с прибором, не с файлом системы"));
+    const Snapshot* entry = AtAddress(system, device.address);
+    if (!entry) {
+      compare::DeviceComparison c;
+      c.address = device.address;
+      c.device = device.devices.front().caption;
+      c.error = _("В файле системы нет прибора с этим адресом.");
+      found.push_back(std::move(c));
+    } else {
+      found.push_back(left.system ? compare::CompareSnapshots(*entry, device.devices.front())
+                                  : compare::CompareSnapshots(device.devices.front(), *entry));
+    }
+  } else {
+    withAddress = left.address != 0 || right.address != 0;
+    found.push_back(compare::CompareSnapshots(left.devices.front(), right.devices.front()));
+  }
+
+  // Two systems list the devices they do not share among their differences; a single device
+  // that cannot be compared is trouble, not a difference.
+  const bool systems = left.system && right.system;
+  bool equal = true, comparable = true;
+  for (const compare::DeviceComparison& c : found) {
+    equal = equal && c.Equal();
+    if (!c.error.empty() && !systems) {
+      comparable = false;
+      Fail(kUsage, c.device + ": " + c.error);
+    }
+  }
+  if (args.Has("--json")) {
+    std::fputs(compare::DifferencesJson(found).c_str(), stdout);
+  } else if (comparable) {
+    for (const compare::DeviceComparison& c : found)
+      for (const std::string& line : compare::DifferenceLines(c, withAddress))
+        std::printf("%s\n", Visible(line).c_str());
+  }
+  if (!comparable) return kUsage;
+  return equal ? kOk : kFailed;
+}
+
+const bool registered = RegisterCommand(
+    {"diff", "diff A B [--json]",
+     "сравнение двух конфигураций по элементам; A и B - файл прибора, файл системы или device:ADDR "
+     "(прибор читается, не изменяясь); код 0 - равны, 1 - различаются",
+     Run});
+
+}  // namespace
+}  // namespace vestrel::cli

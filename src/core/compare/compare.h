@@ -1,0 +1,85 @@
+// Comparing two configurations of the same device type and firmware: element by element, in the
+// words the element lists and the description of a configuration use (the field tables of the
+// layout), and byte by byte for what no field covers. A comparison never converts: another type,
+// another firmware or a file that had to be converted to load is an error, not a difference.
+//
+// Where the configurations come from (a device file, a system file, the device itself read into a
+// scratch copy) is the business of sources.h; this file only compares.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vestrel::compare {
+
+// One configuration as a comparison takes it: which device it is and its memory as the device
+// counts it (files::DeviceMemory: the area of its firmware, the central unit's whole image).
+struct Snapshot {
+  uint8_t address = 0;      // 0 when it comes from a device file
+  uint8_t type = 0;
+  unsigned version = 0;     // firmware version; a file that loads converted keeps its own
+  unsigned panelCount = 0;  // panels: extension panels
+  std::string caption;      // the device's caption as the tree shows it
+  std::vector<uint8_t> memory;
+};
+
+// One element field that differs, with both values in words (translated).
+struct FieldDifference {
+  std::string group;         // the field table's group key ("zones", "relays" ...)
+  int record = 0;            // the record's index in its group
+  std::string field;         // the field's key; "key[i]" for value i of an array field
+  std::string element;       // "Реле 3", "Зоны 5 «Склад»" (translated)
+  std::string caption;       // the field's caption (translated)
+  std::string left, right;   // the values
+  std::size_t offset = 0;    // the first byte of the field in the memory
+};
+
+// A byte whose differing bits no field covers.
+struct ByteDifference {
+  std::size_t offset = 0;
+  uint8_t left = 0, right = 0;
+};
+
+struct DeviceComparison {
+  uint8_t address = 0;  // of the left side (0: a device file)
+  std::string device;   // the left side's caption, else the right side's
+  // Set when the two sides cannot be compared (another type or firmware, a device on one side
+  // only); the lists are then empty. Translated.
+  std::string error;
+  std::vector<FieldDifference> fields;
+  std::vector<ByteDifference> bytes;
+  bool Equal() const { return error.empty() && fields.empty() && bytes.empty(); }
+};
+
+// Compares two snapshots. The records compared are all the records the layout has (a panel's
+// indicators of every extension panel its type may have), whatever each side lists, so that no
+// stored byte escapes; a different panel count is itself a difference. A self-checked block
+// carries the device's own address in its third byte and a check value over it, and the central
+// unit's image its check value: a file saved from one address and the device at another hold the
+// same configuration, and a check value follows from the rest, so those bytes count only with
+// `everyByte` (checking that a device holds exactly what was written).
+DeviceComparison CompareSnapshots(const Snapshot& left, const Snapshot& right, bool everyByte = false);
+
+// Compares two systems address by address (both sorted by address, as SystemSnapshots gives
+// them): a device on one side only is an error entry of its own. Only entries that differ or
+// cannot be compared are returned.
+std::vector<DeviceComparison> CompareSystems(const std::vector<Snapshot>& left,
+                                             const std::vector<Snapshot>& right);
+
+// The caption of a field table group as the lists name it ("Зоны", "Реле" ...), translated; the
+// key itself for a group without one.
+std::string GroupCaption(const std::string& key);
+// A group key whose caption is known.
+bool GroupCaptionKnown(const std::string& key);
+
+// The differences as lines, one each, stable in order and form:
+//   [ADDR ]ELEMENT, CAPTION: LEFT -> RIGHT
+//   [ADDR ]байт 0x1F3: 0x12 -> 0x13
+// and for an error the error text after the address.
+std::vector<std::string> DifferenceLines(const DeviceComparison& c, bool withAddress);
+// The same as a JSON document: {"equal": bool, "devices": [...]}.
+std::string DifferencesJson(const std::vector<DeviceComparison>& devices);
+
+}  // namespace vestrel::compare

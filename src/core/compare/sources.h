@@ -1,0 +1,41 @@
+// Where the configurations of a comparison come from: a device of a loaded configuration, a
+// device file, a system file, or the device on the bus read into a scratch copy. Nothing here
+// changes the configuration the person works on or the device.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bus/bus.h"
+#include "compare/compare.h"
+
+namespace vestrel::compare {
+
+// The device at `address` of `bus` as it stands (its current image), or with `reference` as it
+// was last read or written (the reference copy a changes-only write compares with); empty when
+// it holds no configuration.
+std::optional<Snapshot> SnapshotOf(Bus& bus, uint8_t address, bool reference = false);
+// Whether the next write of the device sends only what differs from its reference copy.
+bool ChangesOnlyWrite(const Bus& bus, uint8_t address);
+// Every device of `bus` that holds a configuration, by address.
+std::vector<Snapshot> SystemSnapshots(Bus& bus);
+
+// A device file's configuration, loaded as opening it would load it into a device of its own:
+// a file that fails its checks is refused through `prompt` with the messages opening it gives.
+// A file that loads converted (a central unit file of firmware 1.00) keeps its own version, so
+// that it never compares equal to a device of the version it was converted to.
+std::optional<Snapshot> DeviceFileSnapshot(const std::vector<uint8_t>& bytes, Prompt& prompt,
+                                           SystemSettings& settings);
+// A system file's devices; nothing when the file is refused (the messages through `prompt`).
+std::optional<std::vector<Snapshot>> SystemFileSnapshots(const std::vector<uint8_t>& bytes, Prompt& prompt,
+                                                         SystemSettings& settings);
+
+// Reads the device at `address` of `bus` into a scratch copy, with the record `bus` holds for
+// it, over the bus's port, prompt, progress and link observer: the images, reference copies,
+// tree and command states of `bus` stay as they were. Nothing when the read failed or was given
+// up (the link has asked and told the person).
+std::optional<Snapshot> ReadDeviceSnapshot(Bus& bus, uint8_t address);
+
+}  // namespace vestrel::compare

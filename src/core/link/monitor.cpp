@@ -1,0 +1,129 @@
+#include "link/monitor.h"
+
+#include "app/i18n.h"
+
+namespace vestrel {
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+void FrameReader::Read(const FrameEvent& e, FrameRecord& r) {
+  r.sent = e.sent;
+  r.verdict = e.verdict;
+  r.bytes.assign(e.bytes, e.bytes + e.count);
+  if (e.sent && e.count >= 4) {
+    address_ = e.bytes[0];
+    // Frames with a command carry a zero key byte before it; a clock frame carries its code word.
+    command_ = e.bytes[2] == 0 ? e.bytes[3] : FrameRecord::kClockCommand;
+  }
+  r.address = address_;
+  r.command = command_;
+}
+
+const char* VerdictText(FrameVerdict v) {
+  switch (v) {
+    case FrameVerdict::Sent:
+      return _("отправлен");
+    case FrameVerdict::Repeated:
+      return _("повтор");
+    case FrameVerdict::Good:
+      return _("норма");
+    case FrameVerdict::NoReply:
+      return _("нет ответа");
+    case FrameVerdict::WrongLength:
+      return _("неверная длина");
+    case FrameVerdict::BadChecksum:
+      return _("ошибка контрольной суммы");
+  }
+  return "";
+}
+
+std::string HexBytes(const std::vector<uint8_t>& bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 3);
+  for (uint8_t b : bytes) {
+    if (!out.empty()) out += ' ';
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+std::string FrameLine(const FrameRecord& r) {
+  char head[96];
+  char command[16];
+  if (r.command == FrameRecord::kClockCommand)
+    std::snprintf(command, sizeof command, "clock");
+  else if (r.command >= 0)
+    std::snprintf(command, sizeof command, "cmd %d", r.command);
+  else
+    std::snprintf(command, sizeof command, "-");
+  std::snprintf(head, sizeof head, "%10.3f %s %03u %-7s ", r.seconds, r.sent ? "->" : "<-", r.address, command);
+  std::string line = head;
+  line += VerdictText(r.verdict);
+  if (!r.bytes.empty()) line += "  " + HexBytes(r.bytes);
+  return line;
+}
+
+FrameMonitor::FrameMonitor(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {}
+
+void FrameMonitor::Frame(const FrameEvent& event) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  FrameRecord* r = nullptr;
+  if (ring_.size() < capacity_) {
+    r = &ring_.emplace_back();
+  } else {
+    r = &ring_[next_];
+    next_ = (next_ + 1) % capacity_;
+    ++dropped_;
+  }
+  reader_.Read(event, *r);
+  r->sequence = ++sequence_;
+  r->seconds = SecondsSince(start_);
+}
+
+std::vector<FrameRecord> FrameMonitor::Since(uint64_t after) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<FrameRecord> out;
+  const std::size_t n = ring_.size();
+  const std::size_t oldest = n < capacity_ ? 0 : next_;
+  for (std::size_t i = 0; i < n; ++i) {
+    const FrameRecord& r = ring_[(oldest + i) % n];
+    if (r.sequence > after) out.push_back(r);
+  }
+  return out;
+}
+
+uint64_t FrameMonitor::Dropped() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return dropped_;
+}
+
+std::size_t FrameMonitor::Size() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return ring_.size();
+}
+
+void FrameMonitor::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ring_.clear();
+  next_ = 0;
+  dropped_ = 0;
+  start_ = std::chrono::steady_clock::now();
+}
+
+void FrameTrace::Frame(const FrameEvent& event) {
+  FrameRecord r;
+  reader_.Read(event, r);
+  r.sequence = ++sequence_;
+  r.seconds = SecondsSince(start_);
+  std::fprintf(out_, "%s\n", FrameLine(r).c_str());
+  std::fflush(out_);
+}
+
+}  // namespace vestrel

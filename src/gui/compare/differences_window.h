@@ -1,0 +1,44 @@
+// The differences of two configurations of a device: a tree grouped as the element lists are
+// (zones, relays, loops ...), one row per field that differs with the value on each side, the
+// bytes no field covers under a group of their own. Rows can be filtered by text and copied as
+// the lines the command-line tool prints.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "compare/compare.h"
+
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+
+namespace vestrel::gui {
+
+class DifferencesWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DifferencesWindow(QWidget* parent = nullptr);
+
+  // Shows the comparison: `title` says what was compared, `leftName` and `rightName` head the
+  // two value columns.
+  void Show(const QString& title, const compare::DeviceComparison& c, const QString& leftName,
+            const QString& rightName);
+  // Hides the rows (and groups) whose texts do not hold `text`, case aside.
+  void SetFilter(const QString& text);
+  // The rows shown, one line each (element, field: left -> right), as copied.
+  QString VisibleText() const;
+  // Puts VisibleText on the clipboard.
+  void CopyVisible();
+
+  QTreeWidget* tree() const { return tree_; }
+  QLabel* summary() const { return summary_; }
+
+ private:
+  QLabel* title_ = nullptr;
+  QLabel* summary_ = nullptr;
+  QLineEdit* filter_ = nullptr;
+  QTreeWidget* tree_ = nullptr;
+};
+
+}  // namespace vestrel::gui

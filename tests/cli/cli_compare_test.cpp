@@ -1,0 +1,172 @@
+// vestrel-cli diff, write --verify and --trace against the simulator on a pseudo-terminal: a
+// device compared with the file written into it, a device that stores a byte wrong, and the
+// trace of a read whose replies are spoiled one way after another.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/i18n.h"
+#include "cli/cli_helpers.h"
+#include "devices/family.h"
+#include "devices/fields.h"
+#include "devices/relay/dena.h"
+#include "files/device_file.h"
+#include "files/new_config.h"
+
+namespace vestrel::test {
+namespace {
+
+ProgramResult BusCli(const TempDir& dir, const SimHarness& h, std::vector<std::string> args,
+                     const std::string& repeat = "1") {
+  args.insert(args.begin(), {"--port", h.port(), "--timeout", "30", "--repeat", repeat});
+  return Cli(dir, args);
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(CliCompare, DeviceComparedWithTheFileWrittenIntoItIsEqualAndAChangeIsOneLine) {
+  SimHarness h({sim::MakeDevice(5, kTypeDena, 101, 0)});
+  ASSERT_FALSE(h.port().empty());
+  TempDir dir;
+  // Saved at address 1: the device keeps its own address in the block, which is no difference.
+  WriteAll(dir.Path("f.dmp"), NewFile(kTypeDena, 101, [](uint8_t* p) {
+             p[dena::Program101(1)] = 9;
+             p[dena::Program101(3)] = 2;
+           }));
+  ProgramResult r = BusCli(dir, h, {"write", "5", "f.dmp"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+
+  r = BusCli(dir, h, {"diff", "device:5", "f.dmp"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+
+  WriteAll(dir.Path("g.dmp"), NewFile(kTypeDena, 101, [](uint8_t* p) {
+             p[dena::Program101(1)] = 9;
+             p[dena::Program101(3)] = 10;
+           }));
+  r = BusCli(dir, h, {"diff", "device:5", "g.dmp"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.out, "005 Relay 4, Initial relay state: 2 - Turn Off (open) -> 10 - CMC\n") << r.out;
+
+  // Nobody at the address: the exit code every device command gives, not "different".
+  r = BusCli(dir, h, {"diff", "device:9", "g.dmp"});
+  EXPECT_EQ(r.exitCode, 4) << r.err;
+  EXPECT_EQ(r.out, "");
+
+  r = BusCli(dir, h, {"diff", "--json", "f.dmp", "g.dmp"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(JsonFailures(dir, r.out,
+                         {"d['equal'] is False", "len(d['devices']) == 1",
+                          "d['devices'][0]['fields'][0]['group'] == 'relays'",
+                          "d['devices'][0]['fields'][0]['record'] == 3", "d['devices'][0]['bytes'] == []"}),
+            "");
+}
+
+TEST(CliCompare, WhatCannotBeComparedIsRefused) {
+  TempDir dir;
+  WriteAll(dir.Path("relay100.dmp"), NewFile(kTypeDena, 100));
+  WriteAll(dir.Path("relay101.dmp"), NewFile(kTypeDena, 101));
+  WriteAll(dir.Path("fan.dmp"), NewFile(kTypeRFan, 100));
+  WriteAll(dir.Path("short.dmp"), std::vector<uint8_t>{3, 101});
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"diff", "relay100.dmp", "relay101.dmp"}, 2, "1.00 and 1.01"},
+      {{"diff", "relay101.dmp", "fan.dmp"}, 2, "Different device types"},
+      {{"diff", "relay101.dmp", "short.dmp"}, 5, "The configuration file is corrupted!"},
+      {{"diff", "relay101.dmp", "missing.dmp"}, 5, "missing.dmp"},
+      {{"diff", "relay101.dmp", "device:200"}, 2, "200"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Cli(dir, c.args);
+    EXPECT_EQ(r.exitCode, c.exit) << c.args[2] << ": " << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args[2] << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.args[2];
+  }
+}
+
+TEST(CliCompare, WriteVerifyNamesTheByteTheDeviceStoredWrong) {
+  // A fan cabinet keeps no check value, so the wrong byte reads back as it is stored.
+  const Layout* layout = DeviceLayout(kTypeRFan, 100);
+  ASSERT_NE(layout, nullptr);
+  const FieldGroup& timers = *FindGroup(*layout->fields, "timers");
+  const Field* field = nullptr;
+  for (const Field& f : timers.fields)
+    if (f.encoding == Encoding::Byte && f.mask == 0xFF && f.count == 0) field = field ? field : &f;
+  ASSERT_NE(field, nullptr);
+  const std::size_t cell = BitsOf(*field, 0).front().byte;
+
+  sim::Fault wrong;
+  wrong.kind = sim::FaultKind::StoreWrong;
+  wrong.address = 7;
+  wrong.at = static_cast<long>(cell);
+  SimHarness h({sim::MakeDevice(7, kTypeRFan, 100, 0)}, {wrong});
+  ASSERT_FALSE(h.port().empty());
+  TempDir dir;
+  WriteAll(dir.Path("fan.dmp"), NewFile(kTypeRFan, 100));
+
+  const ProgramResult r = BusCli(dir, h, {"write", "7", "fan.dmp", "--verify"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("the device does not hold what was written"), std::string::npos) << r.err;
+  // One line, naming the field by its caption.
+  UseLanguage("EN");
+  const std::string caption = _(field->caption);
+  UseLanguage("");
+  std::istringstream lines(r.err);
+  std::string line;
+  int named = 0;
+  while (std::getline(lines, line))
+    if (line.rfind("  007 ", 0) == 0) {
+      ++named;
+      EXPECT_NE(line.find(caption.substr(0, caption.find(':'))), std::string::npos) << line;
+    }
+  EXPECT_EQ(named, 1) << r.err;
+
+  // Without the fault the same write is verified.
+  h.sim().WithBus([](sim::BusModel& b) { b.ClearFaults(); });
+  const ProgramResult good = BusCli(dir, h, {"write", "7", "fan.dmp", "--verify"});
+  EXPECT_EQ(good.exitCode, 0) << good.err;
+  EXPECT_NE(good.err.find("Write verified"), std::string::npos) << good.err;
+}
+
+TEST(CliCompare, TraceOfAReadShowsEachVerdict) {
+  // Replies 2, 4 and 6 to the device are spoiled, each its own way; three attempts per request
+  // keep the read going without a question.
+  auto nth = [](sim::FaultKind kind, int n) {
+    sim::Fault f;
+    f.kind = kind;
+    f.address = 5;
+    f.every = n;
+    f.first = n;
+    return f;
+  };
+  SimHarness h({sim::MakeDevice(5, kTypeDena, 101, 0)},
+               {nth(sim::FaultKind::Checksum, 2), nth(sim::FaultKind::Length, 4), nth(sim::FaultKind::Silent, 6)});
+  ASSERT_FALSE(h.port().empty());
+  TempDir dir;
+  const ProgramResult r = BusCli(dir, h, {"--trace", dir.Path("trace.txt"), "read", "5", "--hex"}, "3");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string trace = ReadText(dir.Path("trace.txt"));
+  for (const char* verdict : {" -> 005 cmd 13  sent  05 06 00 0D", " <- 005 cmd 13  good  05", " repeated ",
+                              " bad checksum  ", " wrong length  ", " no reply"})
+    EXPECT_NE(trace.find(verdict), std::string::npos) << verdict << "\n" << trace;
+  // Every frame is a line of its own: requests and replies alternate after the first.
+  std::istringstream lines(trace);
+  std::string line;
+  int sent = 0, received = 0;
+  while (std::getline(lines, line)) (line.find(" -> ") != std::string::npos ? sent : received)++;
+  EXPECT_EQ(sent, received);
+  EXPECT_GT(sent, 20);
+}
+
+}  // namespace
+}  // namespace vestrel::test

@@ -1,0 +1,240 @@
+// Comparing configurations: every family's element fields are found by their group and key, the
+// values are told in the lists' words, what no field covers is listed by byte, and what cannot
+// be compared (another type or firmware, a file that loads converted, a device on one side) is
+// an error rather than a list of differences.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/cp1251.h"
+#include "app/i18n.h"
+#include "central/image.h"
+#include "compare/compare.h"
+#include "compare/sources.h"
+#include "devices/family.h"
+#include "devices/fields.h"
+#include "devices/relay/dena.h"
+#include "files/device_file.h"
+#include "files/new_config.h"
+#include "files/system_file.h"
+#include "support/files_fixture.h"
+
+namespace vestrel::compare {
+namespace {
+
+using test::FileBus;
+
+Snapshot Factory(uint8_t type, unsigned version, uint8_t address = 1, unsigned panels = 0) {
+  Snapshot s;
+  s.address = address;
+  s.type = type;
+  s.version = version;
+  s.panelCount = panels;
+  s.memory = FactoryMemory(type, version, address);
+  return s;
+}
+
+// A stored field whose change the comparison must find: the first stored field of the group
+// that is not shown beside narrower ones.
+const Field* FirstStoredField(const FieldGroup& g) {
+  for (const Field& f : g.fields)
+    if (f.encoding != Encoding::Number && f.encoding != Encoding::Name && f.encoding != Encoding::Derived &&
+        !f.sharesByte)
+      return &f;
+  return nullptr;
+}
+
+class Comparison : public ::testing::Test {
+ protected:
+  void SetUp() override { UseLanguage(""); }
+  void TearDown() override { UseLanguage(""); }
+};
+
+// Every group of every layout of every family: a change of one record's field is that one
+// difference, with its group, record and key, and different words on the two sides.
+TEST_F(Comparison, EachFamilysChangedFieldIsFoundByGroupRecordAndKey) {
+  int checked = 0;
+  for (const FamilyDescriptor* family : Families()) {
+    for (const TypeDescriptor& type : family->types) {
+      for (const VersionSlotEntry& slot : type.slots) {
+        if (slot.Version == 0) continue;
+        const Layout* layout = DeviceLayout(type.type, slot.Version);
+        ASSERT_NE(layout, nullptr);
+        ASSERT_NE(layout->fields, nullptr) << "type " << int(type.type);
+        const Snapshot base = Factory(type.type, slot.Version);
+        ASSERT_FALSE(base.memory.empty());
+        for (const FieldGroup& g : layout->fields->groups) {
+          SCOPED_TRACE(std::string(type.name) + " " + std::to_string(slot.Version) + " " + g.key);
+          EXPECT_TRUE(GroupCaptionKnown(g.key));
+          const Field* f = FirstStoredField(g);
+          if (!f) continue;
+          // The last record: a mistake in the stride shows there and not in record 0.
+          const int record = g.single ? 0 : GroupRecords(g, type.maxPanels > 0 ? type.maxPanels : 0) - 1;
+          Snapshot changed = base;
+          const std::vector<FieldBits> bits = BitsOf(*f, record);
+          ASSERT_FALSE(bits.empty());
+          const FieldBits& first = bits.front();
+          // The lowest bit of the field's first byte.
+          changed.memory[first.byte] ^= static_cast<uint8_t>(first.mask & -first.mask);
+          const DeviceComparison c = CompareSnapshots(base, changed);
+          ASSERT_TRUE(c.error.empty()) << c.error;
+          ASSERT_EQ(c.fields.size(), 1u);
+          EXPECT_TRUE(c.bytes.empty());
+          EXPECT_EQ(c.fields[0].group, g.key);
+          EXPECT_EQ(c.fields[0].record, record);
+          EXPECT_EQ(c.fields[0].field, f->count > 0 ? std::string(f->key) + "[0]" : std::string(f->key));
+          EXPECT_EQ(c.fields[0].offset, first.byte);
+          EXPECT_NE(c.fields[0].left, c.fields[0].right);
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 20);
+}
+
+TEST_F(Comparison, EqualImagesHaveNoDifferences) {
+  const Snapshot a = Factory(kTypeCentral, 200, 127);
+  const DeviceComparison c = CompareSnapshots(a, a);
+  EXPECT_TRUE(c.Equal());
+  EXPECT_TRUE(DifferenceLines(c, true).empty());
+}
+
+TEST_F(Comparison, RelayProgramIsToldInTheListsWordsWithItsElement) {
+  const Snapshot a = Factory(kTypeDena, 101, 3);
+  Snapshot b = a;
+  b.memory[dena::Program101(2) - dena::kArea101] = 10;
+  const DeviceComparison c = CompareSnapshots(a, b);
+  ASSERT_EQ(c.fields.size(), 1u);
+  EXPECT_EQ(c.fields[0].element, "Реле 3");
+  EXPECT_EQ(c.fields[0].caption, "Начальное состояние реле");
+  EXPECT_EQ(c.fields[0].right, "10 - ПЦН");
+  EXPECT_EQ(DifferenceLines(c, true).front(),
+            "003 Реле 3, Начальное состояние реле: " + c.fields[0].left + " -> 10 - ПЦН");
+  EXPECT_TRUE(c.bytes.empty());
+}
+
+TEST_F(Comparison, CentralUnitNamesInWindows1251AndItsTablesAreCompared) {
+  const Snapshot a = Factory(kTypeCentral, 200, 127);
+  Snapshot b = a;
+  uint8_t* im = b.memory.data();
+  central::ImageView v(im);
+  v.SetZoneNumber(5, 17);
+  StoreCp1251(reinterpret_cast<char*>(v.ZoneName(5)), central::kNameSize, "Склад №2");
+  im[central::kChecksum] ^= 0xFF;  // covered by no field
+  const DeviceComparison c = CompareSnapshots(a, b);
+  ASSERT_TRUE(c.error.empty());
+  std::vector<std::string> fields;
+  for (const FieldDifference& d : c.fields) fields.push_back(d.group + "/" + std::to_string(d.record) + "/" + d.field);
+  EXPECT_EQ(fields, (std::vector<std::string>{"zones/5/number", "zones/5/name"}));
+  EXPECT_EQ(c.fields[1].right, "\"Склад №2\"");
+  // A zone is known by its number.
+  EXPECT_EQ(c.fields[1].element, "Зоны 17 «Склад №2»");
+  // The check value follows from the rest: only a comparison of every byte lists it, as a byte
+  // no field covers.
+  EXPECT_TRUE(c.bytes.empty());
+  const DeviceComparison every = CompareSnapshots(a, b, true);
+  ASSERT_EQ(every.bytes.size(), 1u);
+  EXPECT_EQ(every.bytes[0].offset, central::kChecksum);
+  char line[64];
+  std::snprintf(line, sizeof line, "байт 0xFFFE: 0x%02X -> 0x%02X", a.memory[central::kChecksum],
+                b.memory[central::kChecksum]);
+  EXPECT_EQ(DifferenceLines(every, false).back(), line);
+}
+
+TEST_F(Comparison, ADifferentTypeVersionOrPanelCountIsNoSilentComparison) {
+  const DeviceComparison type = CompareSnapshots(Factory(kTypeRFan, 100), Factory(kTypeRPump, 100));
+  EXPECT_FALSE(type.error.empty());
+  EXPECT_TRUE(type.fields.empty() && type.bytes.empty());
+  const DeviceComparison version = CompareSnapshots(Factory(kTypeDena, 100), Factory(kTypeDena, 101));
+  EXPECT_NE(version.error.find("1.00"), std::string::npos) << version.error;
+  EXPECT_NE(version.error.find("1.01"), std::string::npos) << version.error;
+  const DeviceComparison panels = CompareSnapshots(Factory(kTypeSira, 200, 1, 1), Factory(kTypeSira, 200, 1, 3));
+  ASSERT_EQ(panels.fields.size(), 1u);
+  EXPECT_EQ(panels.fields[0].field, "panel_count");
+  EXPECT_EQ(panels.fields[0].left + ">" + panels.fields[0].right, "1>3");
+}
+
+TEST_F(Comparison, ACentralUnitFileOfFirmware100KeepsItsVersion) {
+  FileBus f;
+  f.Declare(127, kTypeCentral, 200);
+  ASSERT_TRUE(files::NewConfiguration(f.bus, 127));
+  std::vector<uint8_t> file = files::DeviceFileContent(f.bus, 127);
+  ASSERT_FALSE(file.empty());
+  const auto as200 = DeviceFileSnapshot(file, f.prompt, f.settings);
+  ASSERT_TRUE(as200);
+  EXPECT_EQ(as200->version, 200u);
+  EXPECT_TRUE(CompareSnapshots(*SnapshotOf(f.bus, 127), *as200).Equal());
+
+  std::vector<uint8_t> old(2 + CentralStore::kLoad100Size, 0);
+  old[1] = 100;
+  const auto as100 = DeviceFileSnapshot(old, f.prompt, f.settings);
+  ASSERT_TRUE(as100);
+  EXPECT_EQ(as100->version, 100u);
+  const DeviceComparison c = CompareSnapshots(*as100, *SnapshotOf(f.bus, 127));
+  EXPECT_NE(c.error.find("1.00"), std::string::npos) << c.error;
+  EXPECT_TRUE(c.fields.empty() && c.bytes.empty());
+
+  // A file that fails its checks is refused with the message opening it gives.
+  file.resize(10);
+  EXPECT_FALSE(DeviceFileSnapshot(file, f.prompt, f.settings));
+  ASSERT_FALSE(f.prompt.Texts().empty());
+  EXPECT_EQ(f.prompt.Texts().back(), "Файл конфигурации запорчен!");
+}
+
+TEST_F(Comparison, SystemsArePairedByAddress) {
+  FileBus f;
+  f.Declare(3, kTypeDena, 101);
+  f.Declare(20, kTypeRFan, 100);
+  ASSERT_TRUE(files::NewConfiguration(f.bus, 3));
+  ASSERT_TRUE(files::NewConfiguration(f.bus, 20));
+  const std::vector<Snapshot> left = SystemSnapshots(f.bus);
+  ASSERT_EQ(left.size(), 2u);
+  // The cabinet's first field changes, the relay module goes, a pump cabinet comes.
+  const FieldGroup& g = DeviceLayout(kTypeRFan, 100)->fields->groups.front();
+  const Field* changed = FirstStoredField(g);
+  ASSERT_NE(changed, nullptr);
+  f.Current(20)[BitsOf(*changed, 0).front().byte] ^= 1;
+  f.bus.Module(3) = ModuleEntry{};
+  f.Declare(21, kTypeRPump, 100);
+  ASSERT_TRUE(files::NewConfiguration(f.bus, 21));
+  const auto right = SystemFileSnapshots(files::SystemFileContent(f.bus), f.prompt, f.settings);
+  ASSERT_TRUE(right);
+  const std::vector<DeviceComparison> c = CompareSystems(left, *right);
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].address, 3);
+  EXPECT_EQ(c[0].error, "Прибор есть только в первой конфигурации.");
+  EXPECT_EQ(c[1].address, 20);
+  ASSERT_EQ(c[1].fields.size(), 1u);
+  EXPECT_EQ(c[1].fields[0].field, changed->key);
+  EXPECT_EQ(c[2].address, 21);
+  EXPECT_EQ(c[2].error, "Прибор есть только во второй конфигурации.");
+}
+
+TEST_F(Comparison, JsonCarriesEveryDifferenceAndTheVerdict) {
+  const Snapshot a = Factory(kTypeDena, 101, 3);
+  Snapshot b = a;
+  b.memory[dena::Program101(0) - dena::kArea101] = 9;
+  const std::string equal = DifferencesJson({});
+  EXPECT_NE(equal.find("\"equal\": true"), std::string::npos) << equal;
+  const std::string json = DifferencesJson({CompareSnapshots(a, b)});
+  EXPECT_NE(json.find("\"equal\": false"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"group\": \"relays\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"right\": \"9 - Лампа\""), std::string::npos) << json;
+}
+
+TEST_F(Comparison, GroupCaptionsAreTranslated) {
+  UseLanguage("EN");
+  for (const FamilyDescriptor* family : Families())
+    for (const Layout& layout : family->layouts)
+      if (layout.fields)
+        for (const FieldGroup& g : layout.fields->groups) {
+          const std::string caption = GroupCaption(g.key);
+          EXPECT_TRUE(std::none_of(caption.begin(), caption.end(), [](char c) { return (c & 0x80) != 0; }))
+              << g.key << ": " << caption;
+        }
+}
+
+}  // namespace
+}  // namespace vestrel::compare

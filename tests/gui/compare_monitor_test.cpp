@@ -1,0 +1,309 @@
+// The main window's comparisons and bus monitor against the simulator on a pty: comparing the
+// selected device with a file and with the device itself (which leaves the loaded configuration
+// as it was), verifying a write by reading it back, and the monitor showing the frames of a read.
+// The family descriptors first: their member `slots` is a word Qt's headers take for themselves.
+#include "devices/family.h"
+#include "devices/fields.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
+
+#include "compare/compare_commands.h"
+#include "compare/differences_window.h"
+#include "devices/relay/dena.h"
+#include "files/device_file.h"
+#include "files/file_tools.h"
+#include "files/new_config.h"
+#include "main_window_support.h"
+#include "monitor/bus_monitor.h"
+#include "support/sim_harness.h"
+
+using namespace vestrel;
+using namespace vestrel::test;
+
+namespace {
+
+// Fast settings for the pty; three attempts per read exchange, so that a reply the loaded
+// machine delays is asked for again rather than asked about.
+QByteArray Settings(const std::string& port) {
+  return QByteArray::fromStdString(port + " 115200 20 20 1 3 2 0|");
+}
+
+// One device on the simulator's line and the main window over it, shown.
+struct Rig {
+  explicit Rig(const sim::Device& device) : sim({device}), dir(Settings(sim.port())), prompt(w) { w.show(); }
+  SimHarness sim;
+  StartDirectory dir;
+  TMainW w;
+  ScriptedPrompt prompt;
+};
+
+// Searches the bus and reads the device at `address`.
+bool SearchAndRead(TMainW& w, uint8_t address) {
+  w.SearchModuleClick();
+  if (!WaitIdle(w)) return false;
+  Select(w, DeviceNode(w, address));
+  w.ReadModuleClick();
+  return WaitIdle(w) && w.bus().modules[address].ConfigLoaded;
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& t : texts) out += t + " | ";
+  return out;
+}
+
+// The rows of the differences window: group caption / element / field / left / right.
+QStringList Rows(gui::DifferencesWindow* window) {
+  QStringList out;
+  QTreeWidget* tree = window->tree();
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* g = tree->topLevelItem(i);
+    for (int k = 0; k < g->childCount(); ++k) {
+      QTreeWidgetItem* r = g->child(k);
+      out << g->text(0) + " / " + r->text(0) + " / " + r->text(1) + " / " + r->text(2) + " / " + r->text(3);
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> SimMemory(SimHarness& h, uint8_t address) {
+  std::vector<uint8_t> m;
+  h.sim().WithBus([&](sim::BusModel& b) { m = b.Find(address)->memory; });
+  return m;
+}
+
+// The first whole-byte field of the fan cabinet's timers, and its cell in the device's memory.
+const Field& FanTimerField() {
+  const FieldGroup& g = *FindGroup(*DeviceLayout(kTypeRFan, 100)->fields, "timers");
+  for (const Field& f : g.fields)
+    if (f.encoding == Encoding::Byte && f.mask == 0xFF && f.count == 0) return f;
+  return g.fields.front();
+}
+
+// A relay module file saved from a configuration of its own, with relay k's program set.
+bool SaveRelayFile(const std::string& path, const std::vector<std::pair<int, uint8_t>>& programs,
+                   uint8_t version = 101) {
+  struct Quiet : Prompt {
+    void Message(const std::string&, const std::string&, PromptIcon) override {}
+    bool Question(const std::string&, const std::string&, PromptIcon) override { return true; }
+  } quiet;
+  NoSerialPort port;
+  CountingProgress progress;
+  SystemSettings settings;
+  auto bus = std::make_unique<Bus>(port, quiet, progress, settings);
+  files::EnterRecord(*bus, 1, kTypeDena, version, 0);
+  if (!files::NewConfiguration(*bus, 1)) return false;
+  for (const auto& [relay, program] : programs) bus->DeviceImages(1)->current[dena::Program101(relay)] = program;
+  return files::SaveDeviceFile(*bus, 1, path);
+}
+
+}  // namespace
+
+class CompareMonitorTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void compareWithDeviceAndWithFileShowTheDifferencesAndChangeNothing() {
+    Rig rig(sim::MakeDevice(5, kTypeDena, 101, 0));
+    auto& [sim, dir, w, prompt] = rig;
+    QVERIFY(!sim.port().empty());
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(SearchAndRead(w, 5));
+    gui::CompareCommands& compare = w.compareCommands();
+
+    // The device changes behind the configurator's back: relay 2 gets program 10.
+    const std::size_t cell = dena::Program101(1) - dena::kArea101;
+    sim.sim().WithBus([&](sim::BusModel& b) {
+      std::vector<uint8_t>& memory = b.Find(5)->memory;
+      std::vector<uint8_t> image(dena::kArea101 + memory.size());
+      memory[cell] = 10;
+      std::copy(memory.begin(), memory.end(), image.begin() + dena::kArea101);
+      dena::RenewChecksum101(image.data());  // as the module keeps it
+      std::copy(image.begin() + dena::kArea101, image.end(), memory.begin());
+    });
+    const ImagePair before = *w.bus().DeviceImages(5);
+    const QStringList children = ChildCaptions(DeviceNode(w, 5));
+    Select(w, DeviceNode(w, 5));
+    compare.CompareWithDeviceClick();
+    QVERIFY(!compare.running());
+    QVERIFY2(compare.differences() && compare.differences()->isVisible(),
+             qPrintable(w.statusBar()->currentMessage() + " | " +
+                        QString::fromStdString(prompt.Texts().empty() ? "" : prompt.Texts().front())));
+    const QStringList rows = Rows(compare.differences());
+    QCOMPARE(rows.size(), 1);
+    QVERIFY2(rows[0].startsWith("Реле / Реле 2 / Начальное состояние реле / "), qPrintable(rows[0]));
+    QVERIFY2(rows[0].endsWith(" / 10 - ПЦН"), qPrintable(rows[0]));
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Конфигурация отличается от прибора."));
+    // What the window holds stayed as it was: image, reference copy, tree.
+    QVERIFY(w.bus().DeviceImages(5)->current == before.current);
+    QVERIFY(w.bus().DeviceImages(5)->reference == before.reference);
+    QCOMPARE(ChildCaptions(DeviceNode(w, 5)), children);
+    QVERIFY(prompt.asked.empty());
+    // The filter hides what does not match; copying gives the lines of what is shown.
+    compare.differences()->SetFilter("ПЦН");
+    QVERIFY(compare.differences()->VisibleText().contains("Реле 2, Начальное состояние реле: "));
+    compare.differences()->SetFilter("нет такого");
+    QCOMPARE(compare.differences()->VisibleText(), QString());
+    compare.differences()->SetFilter("");
+
+    // A file with relays 2 and 4 changed, compared with the configuration in the window.
+    const QString path = dir.file("two.dmp");
+    QVERIFY(SaveRelayFile(path.toStdString(), {{1, 10}, {3, 9}}));
+    compare.SetFileDialogProvider([&](const gui::FileDialogRequest&) { return gui::FileChoice{path, 1}; });
+    compare.CompareWithFileClick();
+    const QStringList fileRows = Rows(compare.differences());
+    QCOMPARE(fileRows.size(), 2);
+    QVERIFY2(fileRows[0].startsWith("Реле / Реле 2 / "), qPrintable(fileRows[0]));
+    QVERIFY2(fileRows[1].startsWith("Реле / Реле 4 / "), qPrintable(fileRows[1]));
+    QVERIFY2(fileRows[1].endsWith(" / 9 - Лампа"), qPrintable(fileRows[1]));
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Конфигурация отличается от файла."));
+
+    // A file of another firmware is no comparison, and says so.
+    const QString old = dir.file("old.dmp");
+    QVERIFY(SaveRelayFile(old.toStdString(), {}, 100));
+    compare.SetFileDialogProvider([&](const gui::FileDialogRequest&) { return gui::FileChoice{old, 1}; });
+    compare.CompareWithFileClick();
+    QVERIFY(Rows(compare.differences()).isEmpty());
+    QVERIFY2(w.statusBar()->currentMessage().startsWith("Разные версии конфигурации: 1.01 и 1.00"),
+             qPrintable(w.statusBar()->currentMessage()));
+
+    // A file that fails its checks is refused with the message opening it gives.
+    QFile broken(dir.file("broken.dmp"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray("\x03\x65", 2));
+    broken.close();
+    compare.SetFileDialogProvider(
+        [&](const gui::FileDialogRequest&) { return gui::FileChoice{dir.file("broken.dmp"), 1}; });
+    compare.CompareWithFileClick();
+    QCOMPARE(prompt.Texts(), std::vector<std::string>{"Файл конфигурации запорчен!"});
+
+    // A device that does not answer leaves everything as it was.
+    prompt.asked.clear();
+    sim.sim().WithBus([](sim::BusModel& b) {
+      sim::Fault silent;
+      silent.address = 5;
+      b.AddFault(silent);
+    });
+    compare.CompareWithDeviceClick();
+    QCOMPARE(prompt.Texts(), std::vector<std::string>{"Не возможно выполнить операцию.\nНет связи с указанным прибором!"});
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Сравнение не выполнено: прибор не прочитан."));
+    QVERIFY(w.bus().DeviceImages(5)->current == before.current);
+    QVERIFY(w.bus().modules[5].ConfigLoaded);
+  }
+
+  void aWriteIsVerifiedByReadingItBack() {
+    Rig rig(sim::MakeDevice(20, kTypeRFan, 100, 0));
+    auto& [sim, dir, w, prompt] = rig;
+    QVERIFY(!sim.port().empty());
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(SearchAndRead(w, 20));
+    const Field& field = FanTimerField();
+    const std::size_t cell = BitsOf(field, 0).front().byte;
+
+    // A change, written: the write asks and tells as it always did, and offers the verification
+    // beside; the device holds what was written.
+    std::vector<uint8_t>& image = w.bus().DeviceImages(20)->current;
+    image[cell] = static_cast<uint8_t>(image[cell] == 7 ? 8 : 7);
+    Select(w, DeviceNode(w, 20));
+    Action(w, "ToolButtonWriteModule")->trigger();
+    // Beside the write's question, what it is about to change.
+    QVERIFY(w.compareCommands().differences());
+    const QStringList pending = Rows(w.compareCommands().differences());
+    QCOMPARE(pending.size(), 1);
+    QVERIFY2(pending[0].contains(" / " + QString::number(image[cell])), qPrintable(pending[0]));
+    QVERIFY(WaitIdle(w));
+    const std::vector<std::string> asked{"Записать изменения в прибор?", "Изменения записаны успешно."};
+    QVERIFY2(prompt.Texts() == asked, qPrintable(QString::fromStdString(Joined(prompt.Texts()))));
+    QTRY_VERIFY(w.compareCommands().VerifyOffered());
+    w.findChild<QPushButton*>("VerifyWrite")->click();
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Проверка записи: прибор хранит записанное."));
+    QVERIFY(!w.compareCommands().VerifyOffered());
+
+    // The device now stores that byte wrong: the verification says so and shows the field.
+    sim.sim().WithBus([&](sim::BusModel& b) {
+      sim::Fault wrong;
+      wrong.kind = sim::FaultKind::StoreWrong;
+      wrong.address = 20;
+      wrong.at = static_cast<long>(cell);
+      b.AddFault(wrong);
+    });
+    image[cell] = static_cast<uint8_t>(image[cell] + 2);
+    w.MenuWriteModuleClick();
+    QVERIFY(WaitIdle(w));
+    QTRY_VERIFY(w.compareCommands().VerifyOffered());
+    // Edited after the write: the verification still compares with what was written.
+    const uint8_t written = image[cell];
+    image[cell] = static_cast<uint8_t>(written + 5);
+    w.compareCommands().VerifyWrite();
+    image[cell] = written;
+    QVERIFY(w.statusBar()->currentMessage().startsWith("Проверка записи: прибор хранит не то"));
+    QVERIFY(w.statusBar()->currentMessage().contains("(различий: 1)"));
+    QVERIFY(w.compareCommands().differences());
+    const QStringList rows = Rows(w.compareCommands().differences());
+    QCOMPARE(rows.size(), 1);
+    QVERIFY2(rows[0].contains(QString::fromUtf8(_(field.caption)).remove(QRegularExpression(" *:$"))),
+             qPrintable(rows[0]));
+    QCOMPARE(int{SimMemory(sim, 20)[cell]}, image[cell] ^ 1);
+  }
+
+  void theMonitorShowsTheFramesOfARead() {
+    Rig rig(sim::MakeDevice(5, kTypeDena, 101, 0));
+    auto& [sim, dir, w, prompt] = rig;
+    QVERIFY(!sim.port().empty());
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    gui::BusMonitorDock* dock = w.compareCommands().monitor();
+    QVERIFY(!dock->isVisible());
+    QVERIFY(w.bus().link.observer.load() == nullptr);  // off: the link has nobody to tell
+    Action(w, "ShowBusMonitor")->trigger();
+    QVERIFY(dock->isVisible());
+    QVERIFY(w.bus().link.observer.load() == &dock->monitor());
+
+    QVERIFY(SearchAndRead(w, 5));
+    dock->Poll();
+    QTreeWidget* view = dock->view();
+    QVERIFY(view->topLevelItemCount() > 10);
+    // The read's block requests to 5 with their good replies, every request answered.
+    int requests = 0, good = 0;
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* r = view->topLevelItem(i);
+      if (r->text(2) != "005") continue;
+      if (r->text(1) == "->") {
+        ++requests;
+        QCOMPARE(r->text(4), QString("отправлен"));
+        QVERIFY2(r->text(5).startsWith("05 "), qPrintable(r->text(5)));
+      } else if (r->text(4) == "норма") {
+        ++good;
+      }
+    }
+    QVERIFY(requests > 2);
+    QCOMPARE(good, requests);
+
+    // Paused, nothing new shows; cleared, nothing is left; saved, one line a frame.
+    dock->SetPaused(true);
+    const int shown = view->topLevelItemCount();
+    Select(w, DeviceNode(w, 5));
+    w.ReadModuleClick();
+    QVERIFY(WaitIdle(w));
+    dock->Poll();
+    QCOMPARE(view->topLevelItemCount(), shown);
+    dock->SetPaused(false);
+    QVERIFY(view->topLevelItemCount() > shown);
+    const QString saved = dir.file("frames.txt");
+    QVERIFY(dock->SaveTo(saved));
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()).count('\n'), view->topLevelItemCount());
+    dock->ClearFrames();
+    QCOMPARE(view->topLevelItemCount(), 0);
+
+    Action(w, "ShowBusMonitor")->trigger();
+    QVERIFY(w.bus().link.observer.load() == nullptr);
+  }
+};
+
+QTEST_MAIN(CompareMonitorTest)
+#include "compare_monitor_test.moc"
