@@ -556,8 +556,11 @@ class MainWindowCommandsTest : public QObject {
 
     // Every menu item answers to Alt and a letter of its own within its menu, and so does every
     // menu of the menu bar.
+    QStringList bar;
+    for (QAction* a : w.menuBar()->actions()) bar << a->text().remove('&');
+    QCOMPARE(bar, (QStringList{"Файл", "Сервис", "Помощь"}));  // help ends the menu bar
     QList<QList<QAction*>> groups{w.menuBar()->actions()};
-    for (const char* menu : {"File", "Help", "PopupMenuTree", "PopupMenuSheet"})
+    for (const char* menu : {"File", "Service", "Help", "PopupMenuTree", "PopupMenuSheet"})
       groups << w.findChild<QMenu*>(menu)->actions();
     for (const QList<QAction*>& items : groups) {
       QSet<QChar> letters;

@@ -21,6 +21,7 @@
 #include "files/file_io.h"
 #include "files/file_tools.h"
 #include "files/system_file.h"
+#include "mainwindow/commands.h"
 #include "mainwindow/device_tree.h"
 #include "mainwindow/main_window.h"
 #include "monitor/bus_monitor.h"
@@ -51,8 +52,11 @@ CompareCommands::CompareCommands(TMainW& window) : QObject(&window), window_(win
   showMonitor->setObjectName(QStringLiteral("ShowBusMonitor"));
   showMonitor->setText(Tr("Монитор шины"));
 
-  QMenu* menu = window.menuBar()->addMenu(Tr("Сервис"));
+  // The service menu stands before the help menu, which ends the menu bar.
+  QMenu* menu = new QMenu(Tr("Сервис"), window.menuBar());
   menu->setObjectName(QStringLiteral("Service"));
+  QMenu* help = window.findChild<QMenu*>(QStringLiteral("Help"));
+  window.menuBar()->insertMenu(help ? help->menuAction() : nullptr, menu);
   menu->addAction(withFile_);
   menu->addAction(withDevice_);
   menu->addSeparator();
@@ -63,7 +67,10 @@ CompareCommands::CompareCommands(TMainW& window) : QObject(&window), window_(win
     tree->addAction(withFile_);
     tree->addAction(withDevice_);
     connect(tree, &QMenu::aboutToShow, this, &CompareCommands::UpdateStates);
+    AssignMnemonics(tree->actions());
   }
+  AssignMnemonics(window.menuBar()->actions());
+  AssignMnemonics(menu->actions());
   // A changes-only write shows what it is about to change beside its question; the window's
   // own handler has started the write (and its question) before this runs.
   for (const char* name : {"ToolButtonWriteModule", "MenuWriteModule"})

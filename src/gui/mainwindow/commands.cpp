@@ -232,7 +232,13 @@ void CommandSet::Apply(const UprElementFlags& flags) const {
 }
 
 void AssignMnemonics(const QList<QAction*>& actions) {
+  // Letters the items that already have one keep; the others take the first free letter.
   QString taken;
+  for (QAction* a : actions) {
+    const QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    if (at >= 0 && at + 1 < text.size()) taken += text[at + 1].toLower();
+  }
   for (QAction* a : actions) {
     if (a->isSeparator()) continue;
     QString text = a->text();
