@@ -33,8 +33,9 @@ TEST_P(ThroughUsbAdapter, TheCentralUnitReadsWithOneAttemptPerExchange) {
   // A run judges the link only while the simulator kept every reply's bursts closer together
   // than the read interval's floor: a simulator thread woken later than that (a machine loaded
   // by other work) opens a gap no adapter opens, and the cut that follows is no fault of the
-  // link. Such a run is tried again.
-  const auto judgeable = std::chrono::milliseconds(kReadIntervalFloorMs - 4);
+  // link. Such a run is tried again. The margin leaves the system its own time to hand the
+  // written bytes to the reading side of the pseudo-terminal, which a loaded machine delays too.
+  const auto judgeable = std::chrono::milliseconds(kReadIntervalFloorMs - 8);
   for (int run = 0; run < 5; ++run) {
     SCOPED_TRACE(run);
     sim::RunOptions options;
