@@ -458,9 +458,6 @@ TEST(CliFiles, RandomFilesNeverCrashShowOrSystemOpen) {
   }
 }
 
-}  // namespace
-}  // namespace vestrel::test
-
 // An environment that names no language the program knows (the C locale of servers and
 // containers) gets the Russian catalogue: its corrected captions, never the bare keys.
 TEST(CliFiles, AnUnknownLanguageGivesTheRussianCatalogue) {
@@ -476,3 +473,6 @@ TEST(CliFiles, AnUnknownLanguageGivesTheRussianCatalogue) {
     EXPECT_EQ(r.err.find("Тут эта"), std::string::npos) << r.err;
   }
 }
+
+}  // namespace
+}  // namespace vestrel::test
