@@ -96,8 +96,7 @@ int main(int argc, char** argv) {
   bool settingsRefused = false;
   ctx.options.settings = LoadSettingsFile(SettingsPathFromCurrentDirectory(), &settingsRefused);
   // The language of the settings file, as the configurator uses it; automatic: the environment's.
-  const uint8_t language = ctx.options.settings.LanguageIndex;
-  UseLanguage(language ? LanguageCodeForIndex(language) : SystemLanguageCode());
+  UseLanguage(LanguageCodeForIndex(ctx.options.settings.LanguageIndex));
   if (settingsRefused) Fail(kOk, std::string(_("Файл настроек не является обычным файлом; взяты настройки по умолчанию: ")) + kSettingsFileName);
   // The trace file lives as long as the program; closed by the exit.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);

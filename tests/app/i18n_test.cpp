@@ -158,8 +158,13 @@ TEST_F(SystemLanguage, SettingsIndexNamesTheLanguageAndZeroAsksTheSystem) {
   EXPECT_EQ(LanguageCodeForIndex(1), "RU");
   EXPECT_EQ(LanguageCodeForIndex(2), "UK");
   EXPECT_EQ(LanguageCodeForIndex(3), "EN");
-  Environment(nullptr, nullptr, nullptr, "fr_FR.UTF-8");
-  EXPECT_EQ(LanguageCodeForIndex(0), "");
+  // A language without a catalogue, or none at all, is the Russian catalogue, never the bare keys.
+  for (const char* lang : {"fr_FR.UTF-8", "C.UTF-8", "POSIX"}) {
+    Environment(nullptr, nullptr, nullptr, lang);
+    EXPECT_EQ(LanguageCodeForIndex(0), "RU") << lang;
+  }
+  Environment(nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(LanguageCodeForIndex(0), "RU");
   EXPECT_EQ(LanguageCodeForIndex(3), "EN");
 }
 

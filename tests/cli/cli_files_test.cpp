@@ -458,5 +458,21 @@ TEST(CliFiles, RandomFilesNeverCrashShowOrSystemOpen) {
   }
 }
 
+// An environment that names no language the program knows (the C locale of servers and
+// containers) gets the Russian catalogue: its corrected captions, never the bare keys.
+TEST(CliFiles, AnUnknownLanguageGivesTheRussianCatalogue) {
+  TempDir dir;
+  for (const char* lang : {"LANG=C.UTF-8", "LANG=fr_FR.UTF-8"}) {
+    SCOPED_TRACE(lang);
+    const ProgramResult r = RunProgram({"/usr/bin/env", "-u", "LANGUAGE", "-u", "LC_ALL", "-u", "LC_MESSAGES", lang,
+                                        BinaryPath("vestrel-cli"), "--port", dir.Path("no-such-port"),
+                                        "identify", "5"},
+                                       nullptr, dir.dir());
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("Ошибка связи :"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Тут эта"), std::string::npos) << r.err;
+  }
+}
+
 }  // namespace
 }  // namespace vestrel::test

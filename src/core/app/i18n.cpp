@@ -43,7 +43,13 @@ std::string LanguageCodeForIndex(uint8_t index) {
     case 1: return "RU";
     case 2: return "UK";
     case 3: return "EN";
-    default: return SystemLanguageCode();
+    default: {
+      // A language the program has no catalogue for (the C locale of servers and containers,
+      // or another language) gets the Russian one: its corrections of the keys reach the
+      // screen and the names written into the central unit's image.
+      std::string code = SystemLanguageCode();
+      return code.empty() ? "RU" : code;
+    }
   }
 }
 

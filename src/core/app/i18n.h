@@ -17,7 +17,8 @@ inline std::string _(const std::string& msgid) { return _(msgid.c_str()); }
 // the catalogue check finds it where it is written.
 constexpr const char* N_(const char* msgid) { return msgid; }
 
-// Language code of a settings index: 1 "RU", 2 "UK", 3 "EN"; 0 asks the system.
+// Language code of a settings index: 1 "RU", 2 "UK", 3 "EN"; 0 asks the system and takes "RU"
+// where the system names no language the program knows.
 std::string LanguageCodeForIndex(uint8_t index);
 // The user's language as the environment names it: the first non-empty entry of LANGUAGE
 // (a ':'-separated list), else the first of LC_ALL, LC_MESSAGES, LANG that is set. "EN", "RU",
