@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bus/nodes.h"
+#include "central/image100.h"
 #include "bus/read_write.h"
 #include "devices/family.h"
 #include "files/file_tools.h"
@@ -84,6 +85,14 @@ std::optional<Snapshot> DeviceFileSnapshot(const std::vector<uint8_t>& bytes, Pr
   s->address = 0;
   s->caption = TypeDescription(s->type) ? TypeDescription(s->type)->name : "";
   // The version the file carries, where loading converted it.
+  if (s->type == kTypeCentral) {
+    // The central unit's file says its firmware itself, and a 1.00 file holds the unit's memory
+    // as the unit keeps it, whichever edition loaded it.
+    s->version = bytes[1];
+    if (bytes[1] == 100 && bytes.size() >= 2 + central::kImage100Size)
+      s->memory.assign(bytes.begin() + 2, bytes.begin() + 2 + static_cast<std::ptrdiff_t>(central::kImage100Size));
+    return s;
+  }
   const Layout* layout = DeviceLayout(bytes[0], bytes[1]);
   const unsigned own = layout ? layout->versions.front() : bytes[1];
   if (own != s->version) s->version = own;
