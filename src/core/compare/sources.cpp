@@ -106,17 +106,32 @@ std::optional<std::vector<Snapshot>> SystemFileSnapshots(const std::vector<uint8
   return SystemSnapshots(*f.bus);
 }
 
-std::optional<Snapshot> ReadDeviceSnapshot(Bus& bus, uint8_t address) {
+std::optional<Snapshot> ReadDeviceSnapshot(Bus& bus, uint8_t address) { return ScratchRead(bus, address, bus.prompt); }
+
+std::optional<Snapshot> ScratchRead(Bus& bus, uint8_t address, Prompt& prompt, const MemorySpans* only,
+                                    const bool* keepFailed) {
   const ModuleEntry& e = bus.Module(address);
   if (e.Address == 0) return std::nullopt;
-  auto scratch = std::make_unique<Bus>(bus.link.port(), bus.prompt, bus.progress, bus.settings);
+  auto scratch = std::make_unique<Bus>(bus.link.port(), prompt, bus.progress, bus.settings);
   scratch->link.observer = bus.link.observer.load();
   ModuleEntry& copy = scratch->Module(address);
   copy = e;
   copy.ConfigLoaded = 0;
   copy.Busy = 0;
-  // The read routine prepares the images it fills in the scratch bus.
-  if (!RunRead(*scratch, address)) return std::nullopt;
+  if (only) {
+    // What is not asked for stays as written.
+    if (e.Type == kTypeCentral) {
+      scratch->central = bus.central;
+    } else if (const ImagePair* p = bus.DeviceImages(address)) {
+      scratch->images.Pair(FamilyOfType(e.Type), address) = *p;
+    }
+    scratch->readOnly = only;
+  }
+  // Otherwise the read routine prepares the images it fills in the scratch bus.
+  const bool ok = RunRead(*scratch, address);
+  if (!ok && !(keepFailed && *keepFailed)) return std::nullopt;
+  // A read whose check value failed keeps the bytes it read.
+  copy.ConfigLoaded = 1;
   std::optional<Snapshot> s = SnapshotOf(*scratch, address);
   if (s) s->caption = DeviceCaption(e);
   return s;
