@@ -145,6 +145,34 @@ TEST_F(Comparison, FourLineModuleComponentFlagsAreCompared) {
   }
 }
 
+// An indicator is named as the indicator lists name it: its panel node and its number there.
+TEST_F(Comparison, IndicatorsAreToldByTheirPanelAndNumberAsTheListsDo) {
+  const struct {
+    Edition edition;
+    uint8_t type;
+    unsigned version;
+    int record;
+    const char* element;
+  } cases[] = {
+      {Edition::V2010, kTypeSira, 200, 2, "Панель №0, Индикатор №003"},
+      {Edition::V2010, kTypeSira, 200, 65, "Панель №2, Индикатор №002"},
+      {Edition::V1052, kTypeGira, 100, 0, "Панель №1, Индикатор №001"},
+      {Edition::V1052, kTypeGira, 100, 61, "Панель №2, Индикатор №002"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.element);
+    EditionScope scope(k.edition);
+    const Snapshot a = Factory(k.type, k.version, 1, 3);
+    const Field* zone = FindField(*FindGroup(*DeviceLayout(k.type, k.version)->fields, "indicators"), "zone");
+    ASSERT_NE(zone, nullptr);
+    Snapshot b = a;
+    b.memory[BitsOf(*zone, k.record).front().byte] ^= 1;
+    const DeviceComparison c = CompareSnapshots(a, b);
+    ASSERT_EQ(c.fields.size(), 1u);
+    EXPECT_EQ(c.fields[0].element, k.element);
+  }
+}
+
 TEST_F(Comparison, EqualImagesHaveNoDifferences) {
   const Snapshot a = Factory(kTypeCentral, 200, 127);
   const DeviceComparison c = CompareSnapshots(a, a);
