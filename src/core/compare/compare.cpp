@@ -369,7 +369,7 @@ void CompareCentral(const Snapshot& left, const Snapshot& right, bool everyByte,
   std::vector<uint8_t> covered(central::kImageSize, 0);
   if (!everyByte) covered[central::kChecksum] = covered[central::kChecksum + 1] = 0xFF;
   CompareCentralImages(*layout->fields, a.data(), b.data(), c, covered);
-  const bool old = left.memory.size() == central::kImage100Size;
+  const bool old = left.memory.size() == central::kImage100Size && right.memory.size() == central::kImage100Size;
   for (std::size_t i = 0; i < central::kImageSize; ++i)
     if ((a[i] ^ b[i]) & ~covered[i]) c.bytes.push_back({i, a[i], b[i]});
   if (old) {
