@@ -1,7 +1,10 @@
-// diff A B [--json]: compares two configurations element by element. Each side is a device file,
-// a system file or device:ADDR (the device read from the bus, which stays as it was). Exit 0
-// when they are equal and 1 when they differ, as diff does; 2 when they cannot be compared (a
-// device that could not be read included); 3 to 5 as every command.
+// diff A B [--address ADDR] [--json]: compares two configurations element by element. Each side
+// is a device file, a system file or device:ADDR (the device read from the bus, which stays as it
+// was). A device with a system file takes the system's device at its address; a device file,
+// which carries no address, the one --address names, or else the system's one device of its
+// type. Exit 0 when they are equal and 1 when they differ, as diff does; 2 when they cannot be
+// compared (a device that answered but could not be read included); 4 when nothing answers at a
+// device's address, 3 and 5 as every command.
 #include <cstdio>
 #include <optional>
 
@@ -55,17 +58,30 @@ int Load(Context& ctx, const std::string& arg, Side& side) {
   return kOk;
 }
 
-// The device of a system that a single device is compared with: the one at the device's
-// address (a device file has none).
-const Snapshot* AtAddress(const Side& system, uint8_t address) {
-  for (const Snapshot& s : system.devices)
-    if (s.address == address) return &s;
-  return nullptr;
+// The device of a system that a single device is compared with: the one at `address`; for a
+// device file without one, the system's only device of the file's type (null when there is none
+// or more than one; `addresses` then lists those of the type).
+const Snapshot* AtAddress(const Side& system, uint8_t address, const Snapshot& device, std::string& addresses) {
+  const Snapshot* found = nullptr;
+  int count = 0;
+  for (const Snapshot& s : system.devices) {
+    if (address != 0) {
+      if (s.address == address) return &s;
+      continue;
+    }
+    if (s.type != device.type) continue;
+    found = &s;
+    ++count;
+    addresses += (addresses.empty() ? "" : ", ") + std::to_string(s.address);
+  }
+  return count == 1 ? found : nullptr;
 }
 
 int Run(Context& ctx) {
   ParsedArgs args;
-  if (!ParseArgs(ctx, {}, {"--json"}, 2, 2, args)) return kUsage;
+  if (!ParseArgs(ctx, {"--address"}, {"--json"}, 2, 2, args)) return kUsage;
+  uint8_t chosen = 0;
+  if (const std::string* a = args.Value("--address"); a && !ParseAddress(ctx, *a, chosen)) return kUsage;
   // Exit 1 says that the two differ and nothing else: a device that could not be read (or gave
   // an unknown type) is "cannot be compared", 2.
   auto trouble = [](int code) { return code == kFailed ? kUsage : code; };
@@ -80,14 +96,19 @@ int Run(Context& ctx) {
   } else if (left.system != right.system) {
     const Side& system = left.system ? left : right;
     const Side& device = left.system ? right : left;
-    if (device.address == 0)
-      return UsageError(ctx, _("файл прибора сравнивается с файлом прибора или с прибором, не с файлом системы"));
-    const Snapshot* entry = AtAddress(system, device.address);
+    const uint8_t address = device.address ? device.address : chosen;
+    std::string addresses;
+    const Snapshot* entry = AtAddress(system, address, device.devices.front(), addresses);
     if (!entry) {
       compare::DeviceComparison c;
-      c.address = device.address;
+      c.address = address;
       c.device = device.devices.front().caption;
-      c.error = _("В файле системы нет прибора с этим адресом.");
+      if (address != 0)
+        c.error = _("В файле системы нет прибора с этим адресом.");
+      else if (addresses.empty())
+        c.error = _("В файле системы нет прибора этого типа.");
+      else
+        c.error = _("В файле системы несколько приборов этого типа; адрес укажите с --address: ") + addresses;
       found.push_back(std::move(c));
     } else {
       found.push_back(left.system ? compare::CompareSnapshots(*entry, device.devices.front())
@@ -121,9 +142,10 @@ int Run(Context& ctx) {
 }
 
 const bool registered = RegisterCommand(
-    {"diff", "diff A B [--json]",
+    {"diff", "diff A B [--address ADDR] [--json]",
      "сравнение двух конфигураций по элементам; A и B - файл прибора, файл системы или device:ADDR "
-     "(прибор читается, не изменяясь); код 0 - равны, 1 - различаются",
+     "(прибор читается, не изменяясь); файл прибора с файлом системы - прибор по --address или "
+     "единственный прибор этого типа; код 0 - равны, 1 - различаются, 2 - сравнение невозможно",
      Run});
 
 }  // namespace

@@ -1,7 +1,8 @@
 // write ADDR FILE.dmp [--changes] [--verify]: writes a device file into the device. The file is
 // loaded as into a device whose configuration is not loaded, so every byte goes; with --changes
-// the device is read first and only what differs from it is sent. With --verify the device is
-// read back after a successful write and every byte of its memory compared with what was sent.
+// the device is read first and only what differs from it is sent. With --verify what the write
+// sent is read back after a successful write and every byte compared with what was written; a
+// read-back that fails the device's check value still names the bytes that differ.
 #include <cstdio>
 #include <optional>
 
@@ -9,24 +10,22 @@
 #include "bus/read_write.h"
 #include "cli/cli.h"
 #include "cli/session.h"
-#include "compare/sources.h"
+#include "compare/verify.h"
 #include "files/device_file.h"
 
 namespace vestrel::cli {
 namespace {
 
-// Reads the device back into a scratch copy and compares it with the image just written.
+// Reads back what the write sent into a scratch copy and compares it with the image written.
 int Verify(Bus& bus, uint8_t address) {
-  const std::optional<compare::Snapshot> written = compare::SnapshotOf(bus, address);
-  const std::optional<compare::Snapshot> read = compare::ReadDeviceSnapshot(bus, address);
-  if (!written || !read) return Fail(kFailed, _("Проверка записи не выполнена: прибор не прочитан."));
-  const compare::DeviceComparison c = compare::CompareSnapshots(*written, *read, true);
-  if (c.Equal()) {
-    std::fprintf(stderr, "%s\n", _("Проверка записи: прибор хранит записанное."));
+  const compare::Verification v = compare::VerifyWrite(bus, address);
+  const std::vector<std::string> lines = compare::VerificationLines(v);
+  if (v.Holds()) {
+    std::fprintf(stderr, "%s\n", lines.front().c_str());
     return kOk;
   }
-  Fail(kFailed, _("Проверка записи: прибор хранит не то, что записано:"));
-  for (const std::string& line : compare::DifferenceLines(c, true)) std::fprintf(stderr, "  %s\n", Visible(line).c_str());
+  Fail(kFailed, lines.front());
+  for (std::size_t i = 1; i < lines.size(); ++i) std::fprintf(stderr, "  %s\n", Visible(lines[i]).c_str());
   return kFailed;
 }
 

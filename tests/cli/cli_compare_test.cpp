@@ -6,13 +6,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/edition.h"
 #include "app/i18n.h"
+#include "central/image.h"
+#include "central/image100.h"
 #include "cli/cli_helpers.h"
 #include "devices/family.h"
 #include "devices/fields.h"
 #include "devices/relay/dena.h"
 #include "files/device_file.h"
 #include "files/new_config.h"
+#include "files/system_file.h"
 
 namespace vestrel::test {
 namespace {
@@ -94,6 +98,46 @@ TEST(CliCompare, WhatCannotBeComparedIsRefused) {
   }
 }
 
+// A device file carries no address: with a system file it takes the device --address names, or
+// the system's one device of its type.
+TEST(CliCompare, ADeviceFileWithASystemFileTakesTheDeviceOfItsTypeOrTheAddressGiven) {
+  TempDir dir;
+  FileBus one;
+  one.Declare(5, kTypeDena, 101);
+  ASSERT_TRUE(files::NewConfiguration(one.bus, 5));
+  one.Current(5)[dena::Program101(3)] = 10;
+  one.Declare(20, kTypeRFan, 100);
+  ASSERT_TRUE(files::NewConfiguration(one.bus, 20));
+  WriteAll(dir.Path("one.sdmp"), files::SystemFileContent(one.bus));
+  one.Declare(6, kTypeDena, 101);
+  ASSERT_TRUE(files::NewConfiguration(one.bus, 6));
+  WriteAll(dir.Path("two.sdmp"), files::SystemFileContent(one.bus));
+  WriteAll(dir.Path("relay.dmp"), NewFile(kTypeDena, 101));
+  WriteAll(dir.Path("valve.dmp"), NewFile(kTypeRValve, 100));
+  const std::string changed = "005 Relay 4, Initial relay state: ";
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {{"diff", "relay.dmp", "one.sdmp"}, 1, changed, ""},
+      {{"diff", "one.sdmp", "relay.dmp"}, 1, changed, ""},
+      {{"diff", "relay.dmp", "two.sdmp"}, 2, "", "several devices of this type"},
+      {{"diff", "relay.dmp", "two.sdmp", "--address", "6"}, 0, "", ""},
+      {{"diff", "relay.dmp", "two.sdmp", "--address", "5"}, 1, changed, ""},
+      {{"diff", "valve.dmp", "two.sdmp"}, 2, "", "holds no device of this type"},
+      {{"diff", "relay.dmp", "two.sdmp", "--address", "9"}, 2, "", "no device at this address"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Cli(dir, c.args);
+    SCOPED_TRACE(c.args[1] + " " + c.args[2] + (c.args.size() > 3 ? " --address " + c.args[4] : ""));
+    EXPECT_EQ(r.exitCode, c.exit) << r.err;
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+}
+
 TEST(CliCompare, WriteVerifyNamesTheByteTheDeviceStoredWrong) {
   // A fan cabinet keeps no check value, so the wrong byte reads back as it is stored.
   const Layout* layout = DeviceLayout(kTypeRFan, 100);
@@ -136,6 +180,88 @@ TEST(CliCompare, WriteVerifyNamesTheByteTheDeviceStoredWrong) {
   const ProgramResult good = BusCli(dir, h, {"write", "7", "fan.dmp", "--verify"});
   EXPECT_EQ(good.exitCode, 0) << good.err;
   EXPECT_NE(good.err.find("Write verified"), std::string::npos) << good.err;
+}
+
+// Devices that keep a check value over their memory: a byte stored wrong makes the read-back
+// fail it, and the verification still names the field and says that the check value failed.
+TEST(CliCompare, WriteVerifyNamesTheDamageWhenTheReadBackFailsItsCheckValue) {
+  struct Case {
+    uint8_t type, version, address;
+    std::size_t cell;        // the cell stored wrong, in the device's memory
+    std::string named;       // the line that names it
+  };
+  const Case cases[] = {
+      {kTypeDena, 101, 5, dena::Program101(1) - dena::kArea101, "  005 Relay 2, Initial relay state: "},
+      {kTypeCentral, 200, 127, central::kZoneType + 511, "  127 Zone: 004, Zone type: "},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(int(k.type));
+    sim::Fault wrong;
+    wrong.kind = sim::FaultKind::StoreWrong;
+    wrong.address = k.address;
+    wrong.at = static_cast<long>(k.cell);
+    SimHarness h({sim::MakeDevice(k.address, k.type, k.version, 0)}, {wrong});
+    ASSERT_FALSE(h.port().empty());
+    TempDir dir;
+    FileBus f;
+    f.Declare(1, k.type, k.version);
+    ASSERT_TRUE(files::NewConfiguration(f.bus, 1));
+    if (k.type == kTypeCentral) {
+      central::ImageView v(f.Current(1).data());
+      v.SetZoneNumber(511, 4);
+      v.bytes()[central::kZoneType + 511] = 2;
+    } else {
+      f.Current(1)[dena::Program101(1)] = 9;
+    }
+    WriteAll(dir.Path("f.dmp"), files::DeviceFileContent(f.bus, 1));
+    const ProgramResult r = BusCli(dir, h, {"write", std::to_string(k.address), "f.dmp", "--verify"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("the device does not hold what was written"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(k.named), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("The checksum of the configuration read back does not match."), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("not read"), std::string::npos) << r.err;
+  }
+}
+
+// The 1.052 edition's central unit, firmware 1.00: compared in its own 49,096 bytes, its file with
+// the unit it was written into, and a byte it stored wrong named by its field (it keeps no check
+// value).
+TEST(CliCompare, AFirmware100CentralUnitIsComparedAndVerifiedInItsOwnLayout) {
+  std::vector<uint8_t> plain, zone5;
+  {
+    EditionScope early(Edition::V1052);
+    FileBus f;
+    f.Declare(127, kTypeCentral, 100);
+    ASSERT_TRUE(files::NewConfiguration(f.bus, 127));
+    plain = files::DeviceFileContent(f.bus, 127);
+    central::ImageView(f.Current(127).data()).SetZoneNumber(511, 5);
+    zone5 = files::DeviceFileContent(f.bus, 127);
+  }
+  ASSERT_EQ(zone5.size(), 2 + central::kImage100Size);
+  TempDir dir;
+  WriteAll(dir.Path("plain.dmp"), plain);
+  WriteAll(dir.Path("zone5.dmp"), zone5);
+  ProgramResult r = Cli(dir, {"--edition", "1052", "diff", "plain.dmp", "zone5.dmp"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.out, "Zone: 005: added\n") << r.out;
+
+  sim::Fault wrong;
+  wrong.kind = sim::FaultKind::StoreWrong;
+  wrong.address = 127;
+  wrong.at = 0x0940 + 511;  // the zone's number in the 1.00 memory
+  SimHarness h({sim::MakeDevice(127, kTypeCentral, 100, 0)}, {wrong});
+  ASSERT_FALSE(h.port().empty());
+  r = BusCli(dir, h, {"--edition", "1052", "write", "127", "zone5.dmp", "--verify"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("  127 Zone: 005: removed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("  127 Zone: 004: added"), std::string::npos) << r.err;
+
+  h.sim().WithBus([](sim::BusModel& b) { b.ClearFaults(); });
+  r = BusCli(dir, h, {"--edition", "1052", "write", "127", "zone5.dmp", "--verify"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  r = BusCli(dir, h, {"--edition", "1052", "diff", "device:127", "zone5.dmp"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
 }
 
 TEST(CliCompare, TraceOfAReadShowsEachVerdict) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/cp1251.h"
+#include "app/edition.h"
 #include "app/i18n.h"
 #include "central/image.h"
 #include "compare/compare.h"
@@ -51,47 +52,125 @@ class Comparison : public ::testing::Test {
   void TearDown() override { UseLanguage(""); }
 };
 
-// Every group of every layout of every family: a change of one record's field is that one
-// difference, with its group, record and key, and different words on the two sides.
-TEST_F(Comparison, EachFamilysChangedFieldIsFoundByGroupRecordAndKey) {
-  int checked = 0;
-  for (const FamilyDescriptor* family : Families()) {
-    for (const TypeDescriptor& type : family->types) {
-      for (const VersionSlotEntry& slot : type.slots) {
-        if (slot.Version == 0) continue;
-        const Layout* layout = DeviceLayout(type.type, slot.Version);
-        ASSERT_NE(layout, nullptr);
-        ASSERT_NE(layout->fields, nullptr) << "type " << int(type.type);
-        const Snapshot base = Factory(type.type, slot.Version);
-        ASSERT_FALSE(base.memory.empty());
-        for (const FieldGroup& g : layout->fields->groups) {
-          SCOPED_TRACE(std::string(type.name) + " " + std::to_string(slot.Version) + " " + g.key);
-          EXPECT_TRUE(GroupCaptionKnown(g.key));
-          const Field* f = FirstStoredField(g);
-          if (!f) continue;
-          // The last record: a mistake in the stride shows there and not in record 0.
-          const int record = g.single ? 0 : GroupRecords(g, type.maxPanels > 0 ? type.maxPanels : 0) - 1;
-          Snapshot changed = base;
-          const std::vector<FieldBits> bits = BitsOf(*f, record);
-          ASSERT_FALSE(bits.empty());
-          const FieldBits& first = bits.front();
-          // The lowest bit of the field's first byte.
-          changed.memory[first.byte] ^= static_cast<uint8_t>(first.mask & -first.mask);
-          const DeviceComparison c = CompareSnapshots(base, changed);
-          ASSERT_TRUE(c.error.empty()) << c.error;
-          ASSERT_EQ(c.fields.size(), 1u);
-          EXPECT_TRUE(c.bytes.empty());
-          EXPECT_EQ(c.fields[0].group, g.key);
-          EXPECT_EQ(c.fields[0].record, record);
-          EXPECT_EQ(c.fields[0].field, f->count > 0 ? std::string(f->key) + "[0]" : std::string(f->key));
-          EXPECT_EQ(c.fields[0].offset, first.byte);
-          EXPECT_NE(c.fields[0].left, c.fields[0].right);
-          ++checked;
+// The fields of `g` that read bit `mask` of byte `byte` of record r.
+std::vector<std::string> FieldsOnBit(const FieldGroup& g, int r, std::size_t byte, uint8_t mask) {
+  std::vector<std::string> keys;
+  for (const Field& f : g.fields)
+    for (int e = 0; e < std::max(f.count, 1); ++e)
+      for (const FieldBits& b : BitsOf(f, r, e))
+        if (b.byte == byte && (b.mask & mask)) keys.push_back(f.count > 0 ? std::string(f.key) + "[" + std::to_string(e) + "]" : f.key);
+  return keys;
+}
+
+bool Readable(const std::string& text) {
+  return text.find("\\x") == std::string::npos &&
+         std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// Every bit of every field of every family's field tables (the first and the last record, the
+// first and the last value of an array): changing it gives exactly one difference, named by that
+// field (by the narrowest field that reads the bit, where a byte is shown whole beside its bits),
+// with different words on the two sides and a caption without control characters. The central
+// unit pairs its records by identity and has its own walk (central_compare_test.cpp).
+TEST_F(Comparison, EveryBitOfEveryFieldIsOneDifferenceNamedByItsField) {
+  int bits = 0;
+  for (const Edition edition : {Edition::V2010, Edition::V1052}) {
+    EditionScope scope(edition);
+    for (const FamilyDescriptor* family : Families()) {
+      for (const TypeDescriptor& type : family->types) {
+        if (type.type == kTypeCentral) continue;
+        for (const VersionSlotEntry& slot : type.slots) {
+          if (slot.Version == 0) continue;
+          const Layout* layout = DeviceLayout(type.type, slot.Version);
+          ASSERT_NE(layout, nullptr);
+          ASSERT_NE(layout->fields, nullptr) << "type " << int(type.type);
+          const unsigned panels = type.maxPanels > 0 ? static_cast<unsigned>(type.maxPanels) : 0;
+          const Snapshot base = Factory(type.type, slot.Version, 1, panels);
+          ASSERT_FALSE(base.memory.empty());
+          for (const FieldGroup& g : layout->fields->groups) {
+            EXPECT_TRUE(GroupCaptionKnown(g.key)) << g.key;
+            const int last = g.single ? 0 : GroupRecords(g, panels) - 1;
+            for (const Field& f : g.fields) {
+              if (BitsOf(f, 0).empty()) continue;
+              for (const int r : {g.single ? 0 : g.first, last}) {
+                for (const int e : {0, std::max(f.count, 1) - 1}) {
+                  for (const FieldBits& fb : BitsOf(f, r, e)) {
+                    for (int bit = 0; bit < 8; ++bit) {
+                      const auto mask = static_cast<uint8_t>(1 << bit);
+                      if (!(fb.mask & mask)) continue;
+                      SCOPED_TRACE(std::string(type.name) + " " + std::to_string(slot.Version) + " " + g.key + "/" +
+                                   std::to_string(r) + "/" + f.key + " byte " + std::to_string(fb.byte) + " bit " +
+                                   std::to_string(bit));
+                      Snapshot changed = base;
+                      changed.memory[fb.byte] ^= mask;
+                      const DeviceComparison c = CompareSnapshots(base, changed);
+                      ASSERT_TRUE(c.error.empty()) << c.error;
+                      EXPECT_TRUE(c.bytes.empty());
+                      ASSERT_EQ(c.fields.size(), 1u);
+                      const FieldDifference& d = c.fields[0];
+                      EXPECT_EQ(d.group, g.key);
+                      EXPECT_EQ(d.record, r);
+                      const std::vector<std::string> named = FieldsOnBit(g, r, fb.byte, mask);
+                      EXPECT_NE(std::find(named.begin(), named.end(), d.field), named.end()) << d.field;
+                      if (!f.sharesByte) {
+                        EXPECT_EQ(d.field, f.count > 0 ? std::string(f.key) + "[" + std::to_string(e) + "]"
+                                                       : std::string(f.key));
+                      }
+                      EXPECT_NE(d.left, d.right);
+                      EXPECT_TRUE(Readable(d.caption) && Readable(d.element)) << d.element << ", " << d.caption;
+                      ++bits;
+                    }
+                  }
+                }
+              }
+            }
+          }
         }
       }
     }
   }
-  EXPECT_GT(checked, 20);
+  EXPECT_GT(bits, 1000);
+}
+
+// The four-line module's component flags ("Зависимость", "Автосброс") are fields of their own.
+TEST_F(Comparison, FourLineModuleComponentFlagsAreCompared) {
+  const Snapshot base = Factory(kTypeKima, 100);
+  for (const std::size_t byte : {556u, 557u}) {
+    Snapshot changed = base;
+    ASSERT_GT(changed.memory.size(), byte);
+    changed.memory[byte] ^= 0x09;  // dependence and automatic reset
+    const DeviceComparison c = CompareSnapshots(base, changed);
+    EXPECT_EQ(c.fields.size(), 2u) << byte;
+    EXPECT_TRUE(c.bytes.empty()) << byte;
+  }
+}
+
+// An indicator is named as the indicator lists name it: its panel node and its number there.
+TEST_F(Comparison, IndicatorsAreToldByTheirPanelAndNumberAsTheListsDo) {
+  const struct {
+    Edition edition;
+    uint8_t type;
+    unsigned version;
+    int record;
+    const char* element;
+  } cases[] = {
+      {Edition::V2010, kTypeSira, 200, 2, "Панель №0, Индикатор №003"},
+      {Edition::V2010, kTypeSira, 200, 65, "Панель №2, Индикатор №002"},
+      {Edition::V1052, kTypeGira, 100, 0, "Панель №1, Индикатор №001"},
+      {Edition::V1052, kTypeGira, 100, 61, "Панель №2, Индикатор №002"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.element);
+    EditionScope scope(k.edition);
+    const Snapshot a = Factory(k.type, k.version, 1, 3);
+    const Field* zone = FindField(*FindGroup(*DeviceLayout(k.type, k.version)->fields, "indicators"), "zone");
+    ASSERT_NE(zone, nullptr);
+    Snapshot b = a;
+    b.memory[BitsOf(*zone, k.record).front().byte] ^= 1;
+    const DeviceComparison c = CompareSnapshots(a, b);
+    ASSERT_EQ(c.fields.size(), 1u);
+    EXPECT_EQ(c.fields[0].element, k.element);
+  }
 }
 
 TEST_F(Comparison, EqualImagesHaveNoDifferences) {
@@ -115,7 +194,7 @@ TEST_F(Comparison, RelayProgramIsToldInTheListsWordsWithItsElement) {
   EXPECT_TRUE(c.bytes.empty());
 }
 
-TEST_F(Comparison, CentralUnitNamesInWindows1251AndItsTablesAreCompared) {
+TEST_F(Comparison, CentralUnitNamesInWindows1251AndItsCheckValueOnlyForAByteCheck) {
   const Snapshot a = Factory(kTypeCentral, 200, 127);
   Snapshot b = a;
   uint8_t* im = b.memory.data();
@@ -125,12 +204,11 @@ TEST_F(Comparison, CentralUnitNamesInWindows1251AndItsTablesAreCompared) {
   im[central::kChecksum] ^= 0xFF;  // covered by no field
   const DeviceComparison c = CompareSnapshots(a, b);
   ASSERT_TRUE(c.error.empty());
-  std::vector<std::string> fields;
-  for (const FieldDifference& d : c.fields) fields.push_back(d.group + "/" + std::to_string(d.record) + "/" + d.field);
-  EXPECT_EQ(fields, (std::vector<std::string>{"zones/5/number", "zones/5/name"}));
-  EXPECT_EQ(c.fields[1].right, "\"Склад №2\"");
-  // A zone is known by its number.
-  EXPECT_EQ(c.fields[1].element, "Зоны 17 «Склад №2»");
+  ASSERT_EQ(c.fields.size(), 1u);
+  // A zone is known by its number: a new one is one difference.
+  EXPECT_EQ(c.fields[0].change, Change::Added);
+  EXPECT_EQ(c.fields[0].element, "Зона: 017 «Склад №2»");
+  EXPECT_EQ(DifferenceLines(c, false), std::vector<std::string>{"Зона: 017 «Склад №2»: добавлено"});
   // The check value follows from the rest: only a comparison of every byte lists it, as a byte
   // no field covers.
   EXPECT_TRUE(c.bytes.empty());

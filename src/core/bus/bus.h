@@ -140,6 +140,23 @@ class BusEvents {
   virtual void RedrawList() {}
 };
 
+// Stretches of a device's memory in the terms its transfers use (a byte's index, a block's
+// memory address): first and count.
+struct MemorySpans {
+  std::vector<std::pair<unsigned, unsigned>> spans;
+  void Add(unsigned first, unsigned count) {
+    if (!spans.empty() && spans.back().first + spans.back().second == first)
+      spans.back().second += count;
+    else
+      spans.push_back({first, count});
+  }
+  bool Touches(unsigned first, unsigned count) const {
+    for (const auto& [from, n] : spans)
+      if (first < from + n && from < first + count) return true;
+    return false;
+  }
+};
+
 class Bus {
  public:
   Bus(SerialPort& port, Prompt& prompt, Progress& progress, SystemSettings& settings,
@@ -161,6 +178,12 @@ class Bus {
   std::atomic<bool> stopSearch{false};
   // Raised by the stop command while a read runs (RequestReadStop); the read command lowers it.
   std::atomic<bool> stopRead{false};
+  // What the last write sent and to which address (a verification reads back only that).
+  MemorySpans lastWrite;
+  uint8_t lastWriteAddress = 0;
+  // While set, a read asks the device only for what these spans touch and takes the rest of its
+  // image as it stands (a verification's scratch copy holds what was written).
+  const MemorySpans* readOnly = nullptr;
   // The command states and the copy a search or read saves and restores at its end.
   UprElementFlags upr;
   UprElementFlags uprSaved;

@@ -32,7 +32,11 @@ bool IdentifyForTransfer(Bus& bus, const ModuleEntry& entry, const IdentityMatch
 ImagePair& BeginDeviceRead(Bus& bus, ModuleEntry& entry, int progressMin, int progressMax,
                            int progressStart) {
   bus.events.ClearDeviceChildren(entry.Address);
-  ImagePair& images = bus.images.Prepare(FamilyOfType(entry.Type), entry.Address);
+  // A verification's read starts from what was written; another read from nothing.
+  ImagePair* kept = bus.readOnly ? bus.DeviceImages(entry.Address) : nullptr;
+  ImagePair& images = kept && kept->current.size() == FamilyImageSize(FamilyOfType(entry.Type))
+                          ? *kept
+                          : bus.images.Prepare(FamilyOfType(entry.Type), entry.Address);
   ProgressReading(bus.progress);
   bus.progress.SetRange(progressMin, progressMax);
   bus.progress.SetPosition(progressStart);
@@ -74,6 +78,7 @@ bool BeginDeviceWrite(Bus& bus, ModuleEntry& entry, int progressMin, int progres
                       int progressStart, const IdentityMatch& match) {
   if (!entry.ConfigLoaded) return false;
   if (!IdentifyForTransfer(bus, entry, match)) return false;
+  BeginNotingSent(bus, entry.Address);
   ProgressWriting(bus.progress);
   bus.progress.SetRange(progressMin, progressMax);
   bus.progress.SetPosition(progressStart);
@@ -101,6 +106,10 @@ bool FinishDeviceWrite(Bus& bus, ModuleEntry& entry, ImagePair& images, bool end
 bool ReadBytesByCommand(Bus& bus, uint8_t address, uint8_t* image, int count, int firstIndex) {
   uint8_t reply[256] = {};
   for (int i = 0; i < count; ++i) {
+    if (!MustRead(bus, static_cast<unsigned>(firstIndex + i), 1)) {
+      bus.progress.Step();
+      continue;
+    }
     if (!bus.link.in_out_paket(address, kCmdReadByte, static_cast<uint8_t>(firstIndex + i), 0,
                                reply))
       return FailTransfer(bus);
@@ -118,6 +127,7 @@ bool WriteBytesByCommand(Bus& bus, uint8_t address, const uint8_t* current,
       if (!bus.link.in_out_paket(address, kCmdWriteByte, static_cast<uint8_t>(firstIndex + p),
                                  current[p], reply))
         return FailTransfer(bus);
+      NoteSent(bus, static_cast<unsigned>(firstIndex + p), 1);
     }
     bus.progress.Step();
   }

@@ -44,6 +44,19 @@ bool BeginDeviceWrite(Bus& bus, ModuleEntry& entry, int progressMin, int progres
 // The byte (or block) must go when the address needs a full write, when only-changes is off,
 // or when it differs from the reference.
 bool MustSend(const Bus& bus, unsigned address, bool differs);
+// A write sends `count` bytes from `first` (a byte's index or a block's memory address): noted
+// for the verification that may follow.
+inline void NoteSent(Bus& bus, unsigned first, unsigned count) { bus.lastWrite.Add(first, count); }
+// Whether a read asks for `count` bytes from `first`: always, but in a verification's read, which
+// asks only for what the write sent.
+inline bool MustRead(const Bus& bus, unsigned first, unsigned count) {
+  return !bus.readOnly || bus.readOnly->Touches(first, count);
+}
+// A write of the device at `address` begins: nothing sent yet.
+inline void BeginNotingSent(Bus& bus, unsigned address) {
+  bus.lastWrite = MemorySpans{};
+  bus.lastWriteAddress = static_cast<uint8_t>(address);
+}
 // Write routine, after the transfer: command 23 unless `endOfWrite` is false, then reference :=
 // current, progress 0, full-write flag cleared, true. An end of write that the person gave up
 // (or that met a lost port) fails the write: progress 0, nothing else changed, false.

@@ -185,15 +185,7 @@ const std::array<uint8_t, 256>& NameTranslationTable() {
 }
 
 void ChangeVer(CentralStore& store, unsigned version) {
-  store.current = DefaultImage();
-  if (version != 100) return;
-  const uint8_t* old = store.load100.data();
-  uint8_t* img = store.current.data();
-  const auto& table = NameTranslationTable();
-  for (const Image100Move& m : Image100Moves()) {
-    for (int i = 0; i < m.size; ++i)
-      img[m.to + i] = m.names ? table[old[m.from + i]] : old[m.from + i];
-  }
+  store.current = version == 100 ? Image200From100(store.load100.data()) : DefaultImage();
 }
 
 }  // namespace vestrel::central

@@ -69,6 +69,20 @@ std::vector<uint8_t> Image100From(const uint8_t* image, const uint8_t* base) {
   return out;
 }
 
+std::vector<uint8_t> Image200From100(const uint8_t* memory) {
+  std::vector<uint8_t> image = DefaultImage();
+  const auto& table = NameTranslationTable();
+  for (const Image100Move& m : kMoves)
+    for (int i = 0; i < m.size; ++i) image[m.to + i] = m.names ? table[memory[m.from + i]] : memory[m.from + i];
+  return image;
+}
+
+long Offset100Of(std::size_t offset) {
+  for (const Image100Move& m : kMoves)
+    if (offset >= m.to && offset < std::size_t{m.to} + m.size) return static_cast<long>(m.from + (offset - m.to));
+  return -1;
+}
+
 const std::vector<uint8_t>& DefaultImage100() {
   static const std::vector<uint8_t> image = [] {
     const std::vector<uint8_t> zeros(kImage100Size, 0);

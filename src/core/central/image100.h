@@ -28,6 +28,14 @@ std::span<const Image100Move> Image100Moves();
 // a letter the unit cannot show becoming '_'.
 std::vector<uint8_t> Image100From(const uint8_t* image, const uint8_t* base);
 
+// The 2.00 image a 1.00 memory converts to: the factory image with the 1.00 tables moved in and
+// their names translated into Windows-1251 (what opening a 1.00 file or reading a 1.00 unit gives).
+std::vector<uint8_t> Image200From100(const uint8_t* memory);
+
+// The offset in the 1.00 memory of byte `offset` of the 2.00 image, or -1 when the 1.00 memory
+// has no place for it.
+long Offset100Of(std::size_t offset);
+
 // The 1.00 memory of a unit from the factory: the 2.00 factory image in the 1.00 form.
 const std::vector<uint8_t>& DefaultImage100();
 

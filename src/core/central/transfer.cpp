@@ -67,6 +67,10 @@ bool IdentifyCentralUnit(Bus& bus, const ModuleEntry& entry) {
 // bar; false when an exchange was given up.
 bool ReadRegions(Bus& bus, const ModuleEntry& entry, std::span<const TransferRegion> regions, uint8_t* memory) {
   return ForEachBlock(regions, [&](uint8_t kind, uint16_t start, int count) {
+    if (!MustRead(bus, start, static_cast<unsigned>(count))) {
+      bus.progress.Step();
+      return true;
+    }
     uint8_t reply[256] = {};
     const uint8_t wanted = static_cast<uint8_t>(count);
     if (!bus.link.in_out_data(entry.Address, kCmdBlockRead, count + 10, reply, 1, &wanted, kind,
@@ -93,6 +97,7 @@ bool WriteRegions(Bus& bus, const ModuleEntry& entry, std::span<const TransferRe
                                 memory + start, kind, start) ||
           reply[2] != kReplyBlockWritten)
         return false;
+      NoteSent(bus, start, static_cast<unsigned>(count));
     }
     bus.progress.Step();
     return true;
@@ -132,6 +137,7 @@ bool WriteCentralUnit(Bus& bus, ModuleEntry& entry) {
   using namespace central;
   if (!entry.ConfigLoaded) return false;
   if (!IdentifyCentralUnit(bus, entry)) return false;
+  BeginNotingSent(bus, entry.Address);
   ProgressWriting(bus.progress);
   bus.progress.SetRange(1, kProgressMax);
   bus.progress.SetPosition(1);
@@ -162,7 +168,8 @@ bool ReadCentralUnit100(Bus& bus, ModuleEntry& entry) {
   bus.progress.SetPosition(1);
   entry.ConfigLoaded = 0;
 
-  std::vector<uint8_t> memory(kImage100Size, 0);
+  // A verification's read starts from the memory written; another read from nothing.
+  std::vector<uint8_t> memory = bus.readOnly ? bus.central.load100 : std::vector<uint8_t>(kImage100Size, 0);
   if (!ReadRegions(bus, entry, kTransferRegions100, memory.data())) return FailTransfer(bus);
 
   bus.central.load100 = memory;
@@ -182,6 +189,7 @@ bool WriteCentralUnit100(Bus& bus, ModuleEntry& entry) {
   const std::vector<uint8_t> memory = StoredImage100(bus);
   if (memory.empty()) return false;
   if (!IdentifyCentralUnit(bus, entry)) return false;
+  BeginNotingSent(bus, entry.Address);
   ProgressWriting(bus.progress);
   bus.progress.SetRange(1, BlockCount100());
   bus.progress.SetPosition(1);

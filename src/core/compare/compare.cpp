@@ -4,8 +4,12 @@
 #include <bit>
 #include <cstring>
 
+#include "app/cp1251.h"
+#include "app/edition.h"
 #include "app/i18n.h"
 #include "central/image.h"
+#include "central/image100.h"
+#include "central/zone_editor.h"
 #include "devices/family.h"
 #include "devices/fields.h"
 #include "files/json.h"
@@ -32,7 +36,15 @@ using lists::detail::Fmt;
 
 // A caption as a label before a value: without the colon some captions end with.
 std::string Label(const char* caption) {
-  std::string text = _(caption);
+  std::string text;
+  // A caption laid out over two lines in a window reads as one line here.
+  for (const char ch : std::string(_(caption))) {
+    if (ch == '\n' || ch == '\r' || ch == '\t') {
+      if (!text.empty() && text.back() != ' ') text += ' ';
+    } else if (ch != ' ' || text.empty() || text.back() != ' ') {
+      text += ch;
+    }
+  }
   while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
   return text;
 }
@@ -84,6 +96,20 @@ std::string ValueText(const uint8_t* area, const Field& f, int record, int eleme
   return std::to_string(value * f.scale);
 }
 
+// Two values that read alike although their bits differ (a text differing after its end): both
+// get their stored bytes in hexadecimal beside them.
+void TellApart(const uint8_t* a, int ra, const uint8_t* b, int rb, const Field& f, int e, std::string& left,
+               std::string& right) {
+  if (left != right) return;
+  auto hex = [&](const uint8_t* image, int r) {
+    std::string out;
+    for (const FieldBits& bits : BitsOf(f, r, e)) out += Fmt(out.empty() ? "%02X" : " %02X", image[bits.byte] & bits.mask);
+    return " [" + out + "]";
+  };
+  left += hex(a, ra);
+  right += hex(b, rb);
+}
+
 // "Реле 3", "Зоны 5 «Склад»": the group's caption, the record's number and its name.
 std::string ElementText(const FieldGroup& g, const uint8_t* left, const uint8_t* right, int record) {
   std::string out = GroupCaption(g.key);
@@ -97,6 +123,15 @@ std::string ElementText(const FieldGroup& g, const uint8_t* left, const uint8_t*
     if ((f.encoding == Encoding::Name || (f.encoding == Encoding::Text && std::strcmp(f.key, "name") == 0)) && !name)
       name = &f;
   }
+  // An indicator is known as its list names it: its panel and its number on that panel.
+  for (const Field& f : g.fields)
+    if (f.encoding == Encoding::Number && f.rule && std::strcmp(f.key, "panel") == 0) {
+      const int panel = f.rule(left, record);
+      int first = record;
+      while (first > 0 && f.rule(left, first - 1) == panel) --first;
+      return Fmt("%s%i, %s%03d", _("Панель №"), EarlyEdition() ? panel + 1 : panel, _("Индикатор №"),
+                 record - first + 1);
+    }
   out += ' ';
   int number = counter ? FieldValue(left, *counter, record) : record + 1;
   // A zone that only one side numbers (added or deleted) is known by that side's number.
@@ -132,7 +167,7 @@ bool ShownByNarrowerFields(const FieldGroup& g, const Field& f, const uint8_t* l
     for (const Field& o : g.fields) {
       if (&o == &f || !Stored(o) || o.count > 0) continue;
       for (const FieldBits& ob : BitsOf(o, record))
-        if (ob.byte == b.byte && ob.mask != b.mask) narrower |= ob.mask;
+        if (ob.byte == b.byte && (ob.mask & b.mask) == ob.mask && ob.mask != b.mask) narrower |= ob.mask;
     }
     const uint8_t changed = static_cast<uint8_t>((left[b.byte] ^ right[b.byte]) & b.mask);
     if (changed & ~narrower) return false;
@@ -144,6 +179,222 @@ const Layout* LayoutOf(const Snapshot& s) { return DeviceLayout(s.type, s.versio
 
 std::string DeviceText(const Snapshot& s) {
   return s.caption.empty() ? std::string(TypeDescription(s.type) ? TypeDescription(s.type)->name : "") : s.caption;
+}
+
+// ---- The central unit: records paired by identity --------------------------------------------
+
+using central::ConstImageView;
+
+// A record's identity within its group; records without one are paired by place.
+long CentralKey(const std::string& group, const uint8_t* image, int r) {
+  const ConstImageView v(image);
+  if (group == "zones") return v.ZoneNumber(r);
+  if (group == "groups") return v.GroupNumber(r);
+  if (group == "loops") return v.LoopAddress(r) * 256L + v.LoopNumber(r);
+  if (group == "relays") return v.Relay(r)[central::kRelayAddress] * 256L + v.Relay(r)[central::kRelayNumber];
+  return r;
+}
+
+// Fields that make a record's identity or name a storage place: compared through what they
+// point to (a loop's zone by number) or not at all (a zone's number is its identity).
+bool CentralKeyField(const std::string& group, const char* key) {
+  const std::string k = key;
+  if (group == "zones" || group == "groups") return k == "number";
+  if (group == "loops") return k == "address" || k == "loop" || k == "zone_position";
+  if (group == "relays") return k == "address" || k == "relay";
+  return false;
+}
+
+// The zone numbers of a bitmap over zone positions, ascending; a bit of a position that holds no
+// zone is left out (the compaction drops it).
+std::vector<int> ZoneNumbersOf(const uint8_t* image, const uint8_t* bitmap) {
+  const ConstImageView v(image);
+  std::vector<int> numbers;
+  for (int z = 0; z < central::kZones; ++z)
+    if (central::TestBit(bitmap, z) && (z == 0 || v.ZoneNumber(z) != 0)) numbers.push_back(v.ZoneNumber(z));
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+// The bits of a stored field of one record, lowest first, whatever bytes they lie in.
+std::vector<bool> FieldBitValues(const uint8_t* image, const Field& f, int record, int element) {
+  std::vector<bool> out;
+  for (const FieldBits& b : BitsOf(f, record, element))
+    for (int bit = 0; bit < 8; ++bit)
+      if (b.mask & (1 << bit)) out.push_back((image[b.byte] >> bit) & 1);
+  return out;
+}
+
+std::string CentralElementText(const std::string& group, const uint8_t* image, int r) {
+  const ConstImageView v(image);
+  const std::string caption = GroupCaption(group);
+  auto named = [&](const uint8_t* name) {
+    const std::string text = Cp1251ToUtf8(reinterpret_cast<const char*>(name), central::kNameSize);
+    return text.empty() ? std::string() : " «" + text + "»";
+  };
+  if (group == "zones") return _("Зона: ") + Fmt("%.3i", v.ZoneNumber(r)) + named(v.ZoneName(r));
+  if (group == "groups") return _("Группа: ") + Fmt("%.3i", v.GroupNumber(r)) + named(v.GroupName(r));
+  if (group == "loops") return central::LoopCaption(v.LoopAddress(r), v.LoopNumber(r)) + named(v.LoopName(r));
+  if (group == "relays")
+    return central::RelayCaption(v.Relay(r)[central::kRelayAddress], v.Relay(r)[central::kRelayNumber]);
+  if (group == "devices") return caption + Fmt(" %.3i", r);
+  if (group == "device_types") return caption + Fmt(" %.2i", r);
+  if (group == "settings") return caption;
+  return caption + " " + std::to_string(r + 1);
+}
+
+// Eighths of a second in seconds, as the relay list shows them.
+std::string Seconds(int eighths) {
+  if (eighths % 8 == 0) return std::to_string(eighths / 8);
+  return Fmt("%d.%03d", eighths / 8, eighths % 8 * 125);
+}
+
+// One field of a pair of records: whether it differs, and both values in the lists' words.
+bool CentralFieldDiffers(const FieldGroup& g, const Field& f, const uint8_t* a, int ra, const uint8_t* b, int rb,
+                         int e, std::string& left, std::string& right) {
+  const std::string key = f.key;
+  if (f.encoding == Encoding::Bitmap && key == "zone_positions") {
+    const auto za = ZoneNumbersOf(a, a + BitsOf(f, ra).front().byte);
+    const auto zb = ZoneNumbersOf(b, b + BitsOf(f, rb).front().byte);
+    if (za == zb) return false;
+    left = za.empty() ? "-" : lists::NumberRuns(za, true);
+    right = zb.empty() ? "-" : lists::NumberRuns(zb, true);
+    return true;
+  }
+  if (f.encoding == Encoding::Derived) {
+    if (std::string(g.key) != "loops" || key != "zone") return false;
+    const int va = FieldValue(a, f, ra), vb = FieldValue(b, f, rb);
+    if (va == vb) return false;
+    left = Fmt("%.3i", va), right = Fmt("%.3i", vb);
+    return true;
+  }
+  if (!Stored(f)) return false;
+  if (FieldBitValues(a, f, ra, e) == FieldBitValues(b, f, rb, e)) return false;
+  if (key == "control_time_eighths") {
+    left = Seconds(FieldValue(a, f, ra)), right = Seconds(FieldValue(b, f, rb));
+  } else {
+    left = ValueText(a, f, ra, e), right = ValueText(b, f, rb, e);
+  }
+  TellApart(a, ra, b, rb, f, e, left, right);
+  return true;
+}
+
+// Compares two 2.00 images of the central unit record by record, pairing records by identity.
+// `covered` gets every bit of the records in use on either side.
+void CompareCentralImages(const FieldTable& table, const uint8_t* a, const uint8_t* b, DeviceComparison& c,
+                          std::vector<uint8_t>& covered) {
+  for (const FieldGroup& g : table.groups) {
+    const std::string group = g.key;
+    const int records = g.single ? 1 : g.count;
+    auto inUse = [&](const uint8_t* image, int r) { return !g.present || g.present(image, r); };
+    auto cover = [&](int r) {
+      for (const Field& f : g.fields)
+        for (int e = 0; e < std::max(f.count, 1); ++e)
+          for (const FieldBits& bits : BitsOf(f, r, e)) covered[bits.byte] |= bits.mask;
+    };
+    // Records in use by identity; the n-th of one identity on one side pairs with the n-th on the other.
+    std::vector<std::pair<long, int>> left, right;
+    for (int r = g.single ? 0 : g.first; r < records; ++r) {
+      if (inUse(a, r)) left.push_back({CentralKey(group, a, r), r}), cover(r);
+      if (inUse(b, r)) right.push_back({CentralKey(group, b, r), r}), cover(r);
+    }
+    std::stable_sort(left.begin(), left.end(), [](auto x, auto y) { return x.first < y.first; });
+    std::stable_sort(right.begin(), right.end(), [](auto x, auto y) { return x.first < y.first; });
+    auto alone = [&](const uint8_t* image, int r, Change change) {
+      FieldDifference d;
+      d.group = group;
+      d.record = r;
+      d.element = CentralElementText(group, image, r);
+      d.offset = g.fields.empty() ? 0 : [&] {
+        for (const Field& f : g.fields)
+          if (Stored(f)) return BitsOf(f, r).front().byte;
+        return std::size_t{0};
+      }();
+      d.change = change;
+      c.fields.push_back(std::move(d));
+    };
+    std::size_t i = 0, j = 0;
+    while (i < left.size() || j < right.size()) {
+      if (j == right.size() || (i < left.size() && left[i].first < right[j].first)) {
+        alone(a, left[i++].second, Change::Removed);
+        continue;
+      }
+      if (i == left.size() || right[j].first < left[i].first) {
+        alone(b, right[j++].second, Change::Added);
+        continue;
+      }
+      const int ra = left[i++].second, rb = right[j++].second;
+      std::string element;
+      for (const Field& f : g.fields) {
+        if (CentralKeyField(group, f.key)) continue;
+        if (f.count == 0 && f.sharesByte) {
+          // A byte shown whole beside its bits: reported by its bits when they tell the change.
+          if (ra == rb && ShownByNarrowerFields(g, f, a, b, ra)) continue;
+        }
+        for (int e = 0; e < std::max(f.count, 1); ++e) {
+          std::string lv, rv;
+          if (!CentralFieldDiffers(g, f, a, ra, b, rb, e, lv, rv)) continue;
+          if (element.empty()) element = CentralElementText(group, a, ra);
+          FieldDifference d;
+          d.group = group;
+          d.record = ra;
+          d.field = f.count > 0 ? std::string(f.key) + "[" + std::to_string(e) + "]" : f.key;
+          d.element = element;
+          d.caption = Label(f.caption);
+          d.left = std::move(lv);
+          d.right = std::move(rv);
+          const std::vector<FieldBits> bits = BitsOf(f, ra, e);
+          d.offset = bits.empty() ? 0 : bits.front().byte;
+          c.fields.push_back(std::move(d));
+        }
+      }
+    }
+  }
+}
+
+// The central unit: both sides as 2.00 images (a 1.00 memory converted as reading or opening it
+// converts it), records paired by identity; what no record in use covers, byte by byte. Two 1.00
+// memories are also compared where the 2.00 image has no place for their bytes, and every offset
+// is told in the snapshots' own memory.
+void CompareCentral(const Snapshot& left, const Snapshot& right, bool everyByte, DeviceComparison& c) {
+  const Layout* layout = FileLayout(kTypeCentral, 200);
+  auto image = [](const Snapshot& s) {
+    return s.memory.size() == central::kImage100Size ? central::Image200From100(s.memory.data()) : s.memory;
+  };
+  const std::vector<uint8_t> a = image(left), b = image(right);
+  if (!layout || !layout->fields || a.size() != central::kImageSize || b.size() != central::kImageSize) {
+    c.error = _("Конфигурация прибора не прочитана; сравнение невозможно.");
+    return;
+  }
+  std::vector<uint8_t> covered(central::kImageSize, 0);
+  if (!everyByte) covered[central::kChecksum] = covered[central::kChecksum + 1] = 0xFF;
+  CompareCentralImages(*layout->fields, a.data(), b.data(), c, covered);
+  const bool old = left.memory.size() == central::kImage100Size && right.memory.size() == central::kImage100Size;
+  for (std::size_t i = 0; i < central::kImageSize; ++i)
+    if ((a[i] ^ b[i]) & ~covered[i]) c.bytes.push_back({i, a[i], b[i]});
+  if (old) {
+    // Offsets of the 1.00 memory; its bytes the 2.00 image cannot tell apart are listed too.
+    for (FieldDifference& d : c.fields) d.offset = static_cast<std::size_t>(std::max(0L, central::Offset100Of(d.offset)));
+    std::vector<ByteDifference> bytes;
+    const std::vector<uint8_t>& m = left.memory;
+    const std::vector<uint8_t>& n = right.memory;
+    for (std::size_t i = 0; i < m.size() && i < n.size(); ++i) {
+      if (m[i] == n[i]) continue;
+      bool told = false;
+      for (const central::Image100Move& mv : central::Image100Moves())
+        if (i >= mv.from && i < std::size_t{mv.from} + mv.size) {
+          const std::size_t j = mv.to + (i - mv.from);
+          told = a[j] != b[j] && (covered[j] & (a[j] ^ b[j])) == (a[j] ^ b[j]);
+        }
+      if (!told) bytes.push_back({i, m[i], n[i]});
+    }
+    c.bytes = std::move(bytes);
+  }
+  // Checking what a device holds: bytes that differ are never passed over, even where the same
+  // records merely stand elsewhere.
+  if (everyByte && c.fields.empty() && c.bytes.empty())
+    for (std::size_t i = 0; i < left.memory.size() && i < right.memory.size(); ++i)
+      if (left.memory[i] != right.memory[i]) c.bytes.push_back({i, left.memory[i], right.memory[i]});
 }
 
 }  // namespace
@@ -171,15 +422,20 @@ DeviceComparison CompareSnapshots(const Snapshot& left, const Snapshot& right, b
                   left.version / 100, left.version % 100, right.version / 100, right.version % 100);
     return c;
   }
+  if (left.panelCount != right.panelCount)
+    c.fields.push_back({"", 0, "panel_count", _("Прибор"), Label("Панелей:"), std::to_string(left.panelCount),
+                        std::to_string(right.panelCount), 0});
+  if (left.type == kTypeCentral) {
+    if (left.memory != right.memory) CompareCentral(left, right, everyByte, c);
+    return c;
+  }
   const Layout* layout = LayoutOf(left);
   const std::size_t size = std::min(left.memory.size(), right.memory.size());
   if (!layout || !layout->fields || left.memory.size() != right.memory.size()) {
     c.error = _("Конфигурация прибора не прочитана; сравнение невозможно.");
+    c.fields.clear();
     return c;
   }
-  if (left.panelCount != right.panelCount)
-    c.fields.push_back({"", 0, "panel_count", _("Прибор"), Label("Панелей:"), std::to_string(left.panelCount),
-                        std::to_string(right.panelCount), 0});
   if (left.memory == right.memory) return c;
 
   const uint8_t* a = left.memory.data();
@@ -190,9 +446,6 @@ DeviceComparison CompareSnapshots(const Snapshot& left, const Snapshot& right, b
   if (!everyByte) {
     if (layout->block && size >= 5)
       for (std::size_t i : {std::size_t{2}, size - 2, size - 1}) covered[i] = 0xFF;
-    // The central unit's check value follows from the rest of its image.
-    if (left.type == kTypeCentral && size == central::kImageSize)
-      covered[central::kChecksum] = covered[central::kChecksum + 1] = 0xFF;
   }
   for (const FieldGroup& g : layout->fields->groups) {
     const int records = g.single ? 1 : GroupRecords(g, panels);
@@ -213,6 +466,7 @@ DeviceComparison CompareSnapshots(const Snapshot& left, const Snapshot& right, b
           d.caption = Label(f.caption);
           d.left = ValueText(a, f, r, e);
           d.right = ValueText(b, f, r, e);
+          TellApart(a, r, b, r, f, e, d.left, d.right);
           d.offset = BitsOf(f, r, e).front().byte;
           c.fields.push_back(std::move(d));
         }
@@ -254,7 +508,12 @@ std::vector<std::string> DifferenceLines(const DeviceComparison& c, bool withAdd
     lines.push_back(prefix + c.device + ": " + c.error);
     return lines;
   }
-  for (const FieldDifference& d : c.fields) lines.push_back(prefix + d.element + ", " + d.caption + ": " + d.left + " -> " + d.right);
+  for (const FieldDifference& d : c.fields) {
+    if (d.change == Change::Field)
+      lines.push_back(prefix + d.element + ", " + d.caption + ": " + d.left + " -> " + d.right);
+    else
+      lines.push_back(prefix + d.element + ": " + _(d.change == Change::Added ? "добавлено" : "удалено"));
+  }
   for (const ByteDifference& d : c.bytes)
     lines.push_back(prefix + Fmt(_("байт 0x%04zX: 0x%02X -> 0x%02X"), d.offset, d.left, d.right));
   return lines;
@@ -271,6 +530,9 @@ std::string DifferencesJson(const std::vector<DeviceComparison>& devices) {
     Json fields = Json::Array();
     for (const FieldDifference& f : c.fields)
       fields.Push(Json::Object()
+                      .Set("change", f.change == Change::Field   ? "field"
+                                     : f.change == Change::Added ? "added"
+                                                                 : "removed")
                       .Set("group", f.group)
                       .Set("record", f.record)
                       .Set("field", f.field)

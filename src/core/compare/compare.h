@@ -25,7 +25,12 @@ struct Snapshot {
   std::vector<uint8_t> memory;
 };
 
-// One element field that differs, with both values in words (translated).
+// What happened to an element between the two sides: a field of it differs, or the element is
+// on one side only (a zone, group, loop or relay of the central unit, known by its identity).
+enum class Change : uint8_t { Field, Added, Removed };
+
+// One element field that differs, with both values in words (translated); for an element on one
+// side only, the element alone (field, caption and values empty).
 struct FieldDifference {
   std::string group;         // the field table's group key ("zones", "relays" ...)
   int record = 0;            // the record's index in its group
@@ -34,6 +39,7 @@ struct FieldDifference {
   std::string caption;       // the field's caption (translated)
   std::string left, right;   // the values
   std::size_t offset = 0;    // the first byte of the field in the memory
+  Change change = Change::Field;
 };
 
 // A byte whose differing bits no field covers.
@@ -53,7 +59,12 @@ struct DeviceComparison {
   bool Equal() const { return error.empty() && fields.empty() && bytes.empty(); }
 };
 
-// Compares two snapshots. The records compared are all the records the layout has (a panel's
+// Compares two snapshots. The central unit's records are paired by what they are, not by where
+// they are stored: zones and groups by number, loops by device and loop, relays by device and
+// relay (the compaction before every write and save moves them); a record on one side only is one
+// difference. A firmware 1.00 central unit is compared as the 2.00 image it is edited in, and
+// what that image has no place for byte by byte in its own memory, so that offsets are always
+// those of the snapshot's memory. Other devices' records are compared by place. The records compared are all the records the layout has (a panel's
 // indicators of every extension panel its type may have), whatever each side lists, so that no
 // stored byte escapes; a different panel count is itself a difference. A self-checked block
 // carries the device's own address in its third byte and a check value over it, and the central
@@ -76,6 +87,7 @@ bool GroupCaptionKnown(const std::string& key);
 
 // The differences as lines, one each, stable in order and form:
 //   [ADDR ]ELEMENT, CAPTION: LEFT -> RIGHT
+//   [ADDR ]ELEMENT: добавлено | удалено
 //   [ADDR ]байт 0x1F3: 0x12 -> 0x13
 // and for an error the error text after the address.
 std::vector<std::string> DifferenceLines(const DeviceComparison& c, bool withAddress);

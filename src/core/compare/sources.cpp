@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bus/nodes.h"
+#include "central/image100.h"
 #include "bus/read_write.h"
 #include "devices/family.h"
 #include "files/file_tools.h"
@@ -84,6 +85,14 @@ std::optional<Snapshot> DeviceFileSnapshot(const std::vector<uint8_t>& bytes, Pr
   s->address = 0;
   s->caption = TypeDescription(s->type) ? TypeDescription(s->type)->name : "";
   // The version the file carries, where loading converted it.
+  if (s->type == kTypeCentral) {
+    // The central unit's file says its firmware itself, and a 1.00 file holds the unit's memory
+    // as the unit keeps it, whichever edition loaded it.
+    s->version = bytes[1];
+    if (bytes[1] == 100 && bytes.size() >= 2 + central::kImage100Size)
+      s->memory.assign(bytes.begin() + 2, bytes.begin() + 2 + static_cast<std::ptrdiff_t>(central::kImage100Size));
+    return s;
+  }
   const Layout* layout = DeviceLayout(bytes[0], bytes[1]);
   const unsigned own = layout ? layout->versions.front() : bytes[1];
   if (own != s->version) s->version = own;
@@ -97,17 +106,32 @@ std::optional<std::vector<Snapshot>> SystemFileSnapshots(const std::vector<uint8
   return SystemSnapshots(*f.bus);
 }
 
-std::optional<Snapshot> ReadDeviceSnapshot(Bus& bus, uint8_t address) {
+std::optional<Snapshot> ReadDeviceSnapshot(Bus& bus, uint8_t address) { return ScratchRead(bus, address, bus.prompt); }
+
+std::optional<Snapshot> ScratchRead(Bus& bus, uint8_t address, Prompt& prompt, const MemorySpans* only,
+                                    const bool* keepFailed) {
   const ModuleEntry& e = bus.Module(address);
   if (e.Address == 0) return std::nullopt;
-  auto scratch = std::make_unique<Bus>(bus.link.port(), bus.prompt, bus.progress, bus.settings);
+  auto scratch = std::make_unique<Bus>(bus.link.port(), prompt, bus.progress, bus.settings);
   scratch->link.observer = bus.link.observer.load();
   ModuleEntry& copy = scratch->Module(address);
   copy = e;
   copy.ConfigLoaded = 0;
   copy.Busy = 0;
-  // The read routine prepares the images it fills in the scratch bus.
-  if (!RunRead(*scratch, address)) return std::nullopt;
+  if (only) {
+    // What is not asked for stays as written.
+    if (e.Type == kTypeCentral) {
+      scratch->central = bus.central;
+    } else if (const ImagePair* p = bus.DeviceImages(address)) {
+      scratch->images.Pair(FamilyOfType(e.Type), address) = *p;
+    }
+    scratch->readOnly = only;
+  }
+  // Otherwise the read routine prepares the images it fills in the scratch bus.
+  const bool ok = RunRead(*scratch, address);
+  if (!ok && !(keepFailed && *keepFailed)) return std::nullopt;
+  // A read whose check value failed keeps the bytes it read.
+  copy.ConfigLoaded = 1;
   std::optional<Snapshot> s = SnapshotOf(*scratch, address);
   if (s) s->caption = DeviceCaption(e);
   return s;

@@ -37,5 +37,10 @@ std::optional<std::vector<Snapshot>> SystemFileSnapshots(const std::vector<uint8
 // tree and command states of `bus` stay as they were. Nothing when the read failed or was given
 // up (the link has asked and told the person).
 std::optional<Snapshot> ReadDeviceSnapshot(Bus& bus, uint8_t address);
+// The same with the read's messages through `prompt`; with `only`, asking the device only for
+// what those spans touch (the rest as `bus` holds it); and when `*keepFailed` is true once the
+// read ended, the bytes of a read that failed after it had them all (its check value).
+std::optional<Snapshot> ScratchRead(Bus& bus, uint8_t address, Prompt& prompt, const MemorySpans* only = nullptr,
+                                    const bool* keepFailed = nullptr);
 
 }  // namespace vestrel::compare

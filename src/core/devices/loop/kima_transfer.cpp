@@ -41,6 +41,10 @@ bool ReadKima100(Bus& bus, ModuleEntry& entry) {
   uint8_t reply[256] = {};
   for (int i = 0; i < kBlocks; ++i) {
     const Block b = BlockAt(i);
+    if (!MustRead(bus, b.offset, static_cast<unsigned>(b.size))) {
+      bus.progress.Step();
+      continue;
+    }
     const uint8_t wanted = static_cast<uint8_t>(b.size);
     std::memset(reply, 0, sizeof reply);
     if (!bus.link.in_out_data(entry.Address, kCmdBlockRead, b.size + 10, reply, 1, &wanted, 0,
@@ -81,6 +85,7 @@ bool WriteKima100(Bus& bus, ModuleEntry& entry) {
                                 current + b.offset, 0, b.offset) ||
           reply[2] != kBlockWriteReply)
         return FailTransfer(bus);
+      NoteSent(bus, b.offset, static_cast<unsigned>(b.size));
     }
     bus.progress.Step();
   }

@@ -75,7 +75,9 @@ bool ReadPanelBlocks(Bus& bus, ModuleEntry& entry, std::size_t areaOffset, std::
   ImagePair& images = BeginDeviceRead(bus, entry, 1, progressMax, 1);
   uint8_t* area = images.current.data() + areaOffset;
   const bool read = ForEachBlock(areaSize, [&](int offset, int count) {
-    if (!ReadPanelBlock(bus, entry.Address, area, offset, count)) return false;
+    if (MustRead(bus, static_cast<unsigned>(offset), static_cast<unsigned>(count)) &&
+        !ReadPanelBlock(bus, entry.Address, area, offset, count))
+      return false;
     bus.progress.Step();
     return true;
   });
@@ -98,9 +100,10 @@ bool WritePanelBlocks(Bus& bus, ModuleEntry& entry, std::size_t areaOffset, std:
   StampGiraArea(area, areaSize, entry.Address);
   const bool written = ForEachBlock(areaSize, [&](int offset, int count) {
     const bool differs = !std::equal(area + offset, area + offset + count, reference + offset);
-    if (MustSend(bus, entry.Address, differs) &&
-        !WritePanelBlock(bus, entry.Address, area, offset, count))
-      return false;
+    if (MustSend(bus, entry.Address, differs)) {
+      if (!WritePanelBlock(bus, entry.Address, area, offset, count)) return false;
+      NoteSent(bus, static_cast<unsigned>(offset), static_cast<unsigned>(count));
+    }
     bus.progress.Step();
     return true;
   });
@@ -122,7 +125,8 @@ bool ReadGira100(Bus& bus, ModuleEntry& entry) {
   uint8_t* area = images.current.data() + kGira100Offset;
   for (const auto& [first, last] : Gira100TransferRanges(n)) {
     for (int offset = first; offset <= last; ++offset) {
-      if (!ReadPanelByte(bus, entry.Address, offset, area[offset])) return FailTransfer(bus);
+      if (MustRead(bus, static_cast<unsigned>(offset), 1) && !ReadPanelByte(bus, entry.Address, offset, area[offset]))
+        return FailTransfer(bus);
       bus.progress.Step();
     }
   }
@@ -139,9 +143,10 @@ bool WriteGira100(Bus& bus, ModuleEntry& entry) {
   const uint8_t* reference = images->reference.data() + kGira100Offset;
   for (const auto& [first, last] : Gira100TransferRanges(n)) {
     for (int offset = first; offset <= last; ++offset) {
-      if (MustSend(bus, entry.Address, area[offset] != reference[offset]) &&
-          !WritePanelByte(bus, entry.Address, offset, area[offset]))
-        return FailTransfer(bus);
+      if (MustSend(bus, entry.Address, area[offset] != reference[offset])) {
+        if (!WritePanelByte(bus, entry.Address, offset, area[offset])) return FailTransfer(bus);
+        NoteSent(bus, static_cast<unsigned>(offset), 1);
+      }
       bus.progress.Step();
     }
   }
