@@ -56,6 +56,13 @@ void EveryWindowKeepsAnUneditedImage(Edition edition) {
   Bus& bus = w.bus();
   int windows = 0;
   uint8_t address = 1;
+  // Every window, page and image that changed bytes, with the first selection that did.
+  QStringList failures;
+  auto check = [&](const std::vector<uint8_t>& before, const std::vector<uint8_t>& after, const std::string& what) {
+    if (after == before || (!failures.isEmpty() && failures.back().startsWith(QString::fromStdString(what.substr(0, what.find(" rows "))))))
+      return;
+    failures << QString::fromStdString(what + Differences(before, after));
+  };
   for (unsigned type = 1; type < kCatalogueRows; ++type) {
     if (!CatalogueRowUsed(type)) continue;
     for (int slot = 0; slot < 2; ++slot) {
@@ -83,7 +90,8 @@ void EveryWindowKeepsAnUneditedImage(Edition edition) {
           if (std::string_view(page->name) == kModulePage) {
             win.OpenModule(address);
             win.ButtOkClick();
-            QVERIFY2(image == before, (what + Differences(before, image)).c_str());
+            check(before, image, what);
+            image = before;
             continue;
           }
           const FieldGroup* group = FindGroup(table, page->group);
@@ -96,13 +104,15 @@ void EveryWindowKeepsAnUneditedImage(Edition edition) {
             win.ButtOkClick();
             const std::string rowsText = what + " rows " + std::to_string(rows.front()) + ".." +
                                          std::to_string(rows.back()) + " (" + std::to_string(rows.size()) + ")";
-            QVERIFY2(image == before, (rowsText + Differences(before, image)).c_str());
+            check(before, image, rowsText);
+            image = before;
           }
         }
       }
       ++address;
     }
   }
+  QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n"))));
   // The early edition has no four-line module and no second-generation panel.
   QCOMPARE(windows, edition == Edition::V2010 ? 11 : 9);
 }
