@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -311,6 +312,65 @@ class CentralWindowsTest : public QObject {
     Find<QPushButton>(areas, "ButtOk")->click();
     QCOMPARE(central::NameText(central::ConstImageView(Image(w).data()).LoopName(0)), std::string("Вентилятор 3"));
     QCOMPARE(Image(w)[central::kLoopKind], uint8_t{0});
+  }
+
+  // Each opening of the zone window starts its lists at the top with nothing selected; the
+  // attached loops' columns fit their descriptions; the description window opens beside the
+  // zone window.
+  void zoneWindowStartsAfreshEachTime() {
+    StartDirectory dir;
+    TMainW w;
+    ScriptedPrompt prompt(w);
+    w.show();
+    NewUnit(w, {{5, 1}, {6, 1}});
+    MakeZone(w, 3, {Key(5, 9)});
+    MakeZone(w, 4, {Key(5, 10)});
+    ShowList(w, "(03) Зоны");
+    ElementListView* list = w.VisibleListView();
+    DoubleClick(list, RowWithCaption(list, QString::fromUtf8("Зона: 003")));
+    gui::TW_Areas* areas = w.centralCommands().areas();
+    QVERIFY(areas->isVisible());
+    areas->pages()->setCurrentIndex(1);
+    auto* freeLoops = Find<EditorList>(areas, "ListShsFree");
+    auto* loops = Find<EditorList>(areas, "ListShsZon");
+    QTest::qWait(50);
+    freeLoops->scrollToBottom();
+    QTreeWidgetItem* last = freeLoops->topLevelItem(freeLoops->topLevelItemCount() - 1);
+    QTest::mouseClick(freeLoops->viewport(), Qt::LeftButton, {}, freeLoops->visualItemRect(last).center());
+    QVERIFY(last->isSelected());
+    QVERIFY(freeLoops->verticalScrollBar()->value() > 0);
+
+    // The description window: beside the zone window, not over the described row.
+    DoubleClick(loops, loops->topLevelItem(0));
+    gui::TW_NameShs* name = areas->nameShs();
+    QVERIFY(name->isVisible());
+    const QRect row(loops->viewport()->mapToGlobal(loops->visualItemRect(loops->topLevelItem(0)).topLeft()),
+                    loops->visualItemRect(loops->topLevelItem(0)).size());
+    QVERIFY(!name->frameGeometry().intersects(row));
+    const QString description = QString::fromUtf8("Вентилятор подп.");
+    TypeInto(Find<QLineEdit>(name, "NameShs"), description);
+    Find<QPushButton>(name, "ButtOk")->click();
+    QCOMPARE(loops->topLevelItem(0)->text(1), description);
+    QVERIFY(loops->columnWidth(1) >= loops->fontMetrics().horizontalAdvance(description));
+    Find<QPushButton>(areas, "ButtEsc")->click();
+
+    DoubleClick(list, RowWithCaption(list, QString::fromUtf8("Зона: 004")));
+    QVERIFY(areas->isVisible());
+    areas->pages()->setCurrentIndex(1);
+    QTest::qWait(50);
+    for (EditorList* l : {freeLoops, loops}) {
+      QVERIFY2(l->selectedItems().isEmpty(), qPrintable(l->objectName()));
+      QVERIFY2(!l->currentItem(), qPrintable(l->objectName()));
+      QCOMPARE(l->verticalScrollBar()->value(), 0);
+    }
+    if (const QByteArray shots = qgetenv("VESTREL_SCREENSHOTS"); !shots.isEmpty()) {
+      QTest::qWait(300);
+      areas->grab().save(QString::fromLocal8Bit(shots) + "/zone-window-second-opening.png");
+    }
+    // A click lands on the row it aims at.
+    QTreeWidgetItem* first = freeLoops->topLevelItem(0);
+    QTest::mouseClick(freeLoops->viewport(), Qt::LeftButton, {}, freeLoops->visualItemRect(first).center());
+    QCOMPARE(freeLoops->selectedItems(), QList<QTreeWidgetItem*>{first});
   }
 
   void deletingZonesAsksAndSelectsTheNextRow() {

@@ -47,6 +47,8 @@ class EditorList : public QTreeWidget {
   QTreeWidgetItem* ItemOfState(int state) const;
   // The state of an item.
   static int StateOf(const QTreeWidgetItem* item);
+  // Scrolled to the top, with no row selected and none current (a window opened anew).
+  void StartAtTop();
 
  signals:
   void focusEntered();
