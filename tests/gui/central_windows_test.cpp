@@ -579,8 +579,12 @@ class CentralWindowsTest : public QObject {
     QCOMPARE(row->text(1), QString("001, 000"));
     QCOMPARE(Bytes(Image(w), central::kRelayRecords, 7), (std::vector<uint8_t>{1, 9, 2, 0, 0, 0xF8, 0xFF}));
 
-    // Without zones OK asks to free the relay: No keeps it, Yes frees it.
+    // Without zones OK asks to free the relay: No keeps it, Yes frees it. The window opens on
+    // its first page whichever page it was closed on.
+    rele->pages()->setCurrentIndex(1);
+    Find<QPushButton>(rele, "ButtEsc")->click();
     DoubleClick(list, row);
+    QCOMPARE(rele->pages()->currentIndex(), 0);
     Find<EditorList>(rele, "ListZonRele")->selectAll();
     Find<QPushButton>(rele, "ButtDelZon")->click();
     prompt.answers = {false};

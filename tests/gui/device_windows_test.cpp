@@ -278,6 +278,7 @@ class DeviceWindowsTest : public QObject {
     QVERIFY(!Widget<QPushButton>(win, "ButtSet")->isVisible());
     QVERIFY(Widget<QPushButton>(win, "ButtOk")->isVisible());
     QTRY_VERIFY(Widget<QLabel>(win, "CurentTime")->text() != "dd.mm.yyyy hh:mm:ss");
+    Screenshot(win, "device-page");
     Type(Widget<QLineEdit>(win, "TimeSign"), "30");
     Click(win, "ButtOk");
     QCOMPARE(int{im[1394 + 3]}, 30);
@@ -425,7 +426,6 @@ class DeviceWindowsTest : public QObject {
     QVERIFY(kima);
     QVERIFY(!vela->isVisible());
     QCOMPARE(kima->address(), uint8_t{6});
-    Screenshot(kima, "four-line-components");
 
     // The device property command of the first device closes the second one's window too.
     Select(w, DeviceNode(w, 5));
@@ -471,6 +471,7 @@ class DeviceWindowsTest : public QObject {
     QTest::mouseClick(Widget<QCheckBox>(win, "VerificationShs"), Qt::LeftButton);
     QVERIFY(Widget<QLineEdit>(win, "TimeCancelledShs")->isVisible());
     QCOMPARE(win->size(), size);
+    Screenshot(win, "four-line-components");
     Click(win, "ButtEsc");
     win->move(win->pos() + QPoint(-30, 20));
     const QPoint left = win->pos();
