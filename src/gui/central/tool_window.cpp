@@ -16,6 +16,7 @@
 #include "app/image_list.h"
 #include "app/numeric_edit.h"
 #include "app/window_keys.h"
+#include "app/window_place.h"
 #include "mainwindow/element_list_view.h"
 
 namespace vestrel::gui {
@@ -143,6 +144,15 @@ void CentralToolWindow::AddButtons(std::initializer_list<QPushButton*> extra, bo
 }
 
 void CentralToolWindow::Open() {
+  // The first opening places the window beside the main window's list (or the window it
+  // belongs to); later openings keep where the person left it.
+  if (!placed_ && parentWidget()) {
+    QWidget* avoid = parentWidget()->window();
+    for (ElementListView* list : avoid->findChildren<ElementListView*>())
+      if (list->isVisible()) avoid = list;
+    PlaceBeside(this, GlobalRect(avoid));
+  }
+  placed_ = true;
   show();
   raise();
   activateWindow();

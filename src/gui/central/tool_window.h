@@ -122,6 +122,8 @@ class CentralToolWindow : public QDialog {
   bool Take(const central::Outcome& outcome);
 
   Prompt& prompt_;
+  // Whether the window was placed already (a window that places itself sets it).
+  bool placed_ = false;
 
  private:
   QTabWidget* pages_ = nullptr;

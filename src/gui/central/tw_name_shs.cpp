@@ -36,6 +36,7 @@ void TW_NameShs::ShowLoop(int entry, const QRect& row) {
   setEnabled(true);
   // Beside the zone window, not over the row it describes.
   if (!isVisible() && parentWidget()) PlaceBeside(this, GlobalRect(parentWidget()->window()), row);
+  placed_ = true;
   Open();
   nameShs_->setFocus();
 }
