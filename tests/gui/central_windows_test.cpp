@@ -373,6 +373,63 @@ class CentralWindowsTest : public QObject {
     QCOMPARE(freeLoops->selectedItems(), QList<QTreeWidgetItem*>{first});
   }
 
+  // A window stores only what the person set: every window of the unit's six lists, opened
+  // on each row and stored with Apply (and OK where there is no Apply) without an edit,
+  // leaves the image byte for byte as it was.
+  void everyCentralWindowKeepsAnUneditedImage() {
+    StartDirectory dir;
+    TMainW w;
+    ScriptedPrompt prompt(w, false);  // a question is answered No
+    w.show();
+    NewUnit(w, {{5, 1}, {9, 3}, {20, 20}});
+    MakeZone(w, 3, {Key(5, 9), Key(5, 10)}, {});
+    const int zone = MakeZone(w, 4, {Key(20, 9)});
+    // A group of zone 4, made in its window.
+    ShowList(w, "(04) Группы зон");
+    Action(w, "ToolButtonAdd")->trigger();
+    gui::TW_GroupZon* groupWindow = w.centralCommands().groupZon();
+    SelectStates(Find<EditorList>(groupWindow, "ListZonsFree"), {zone});
+    Find<QPushButton>(groupWindow, "ButtAddZons")->click();
+    groupWindow->buttOk()->click();
+    QCOMPARE(w.VisibleListView()->topLevelItemCount(), 1);
+    QStringList failures;
+    for (const char* group : {"(01) Типы приборов", "(02) Приборы", "(03) Зоны", "(04) Группы зон", "(05) Реле",
+                              "(06) Пароли"}) {
+      ShowList(w, group);
+      // (Filling the zone list names the system zone in the image: that is the list's doing.)
+      const std::vector<uint8_t> before = Image(w);
+      ElementListView* list = w.VisibleListView();
+      int opened = 0;
+      for (int i = 0; i < std::min(list->topLevelItemCount(), 12); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        list->clearSelection();
+        list->setCurrentItem(item);
+        item->setSelected(true);
+        const QString what = QString::fromUtf8(group) + " " + item->text(0);
+        Action(w, "ToolButtonEdit")->trigger();
+        for (gui::CentralToolWindow* win : w.findChildren<gui::CentralToolWindow*>()) {
+          if (!win->isVisible()) continue;
+          ++opened;
+          QPushButton* store = win->buttSet()->isVisible() ? win->buttSet() : win->buttOk();
+          if (store->isVisible()) store->click();
+          if (win->isVisible()) win->buttEsc()->click();
+        }
+        if (Image(w) != before) {
+          QString d;
+          for (std::size_t b = 0, shown = 0; b < before.size() && shown < 6; ++b)
+            if (Image(w)[b] != before[b]) {
+              d += QString(" [%1] %2->%3").arg(b).arg(before[b]).arg(Image(w)[b]);
+              ++shown;
+            }
+          failures << what + d;
+          Image(w) = before;
+        }
+      }
+      QVERIFY2(opened > 0, group);
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(", ")));
+  }
+
   void deletingZonesAsksAndSelectsTheNextRow() {
     StartDirectory dir;
     TMainW w;
