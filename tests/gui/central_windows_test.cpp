@@ -352,7 +352,12 @@ class CentralWindowsTest : public QObject {
     Find<QPushButton>(name, "ButtOk")->click();
     QCOMPARE(loops->topLevelItem(0)->text(1), description);
     QVERIFY(loops->columnWidth(1) >= loops->fontMetrics().horizontalAdvance(description));
-    Find<QPushButton>(areas, "ButtEsc")->click();
+    // Alt with the letter of "&Применить" stores the zone, Esc closes the window.
+    QTest::sendKeyEvent(QTest::Click, freeLoops, Qt::Key(0x41F), QString::fromUtf8("п"), Qt::AltModifier);
+    QCOMPARE(central::NameText(central::ConstImageView(Image(w).data()).LoopName(0)), std::string("Вентилятор подп."));
+    QVERIFY(areas->isVisible());
+    QTest::keyClick(freeLoops, Qt::Key_Escape);
+    QVERIFY(!areas->isVisible());
 
     DoubleClick(list, RowWithCaption(list, QString::fromUtf8("Зона: 004")));
     QVERIFY(areas->isVisible());
