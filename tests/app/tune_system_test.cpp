@@ -193,6 +193,14 @@ TEST(NumericField, UpDownStepsFromTheFieldWithoutWrapping) {
   EXPECT_EQ(UpDownStep("", 200, r, true), 201);  // an empty field steps from the last position
   EXPECT_EQ(UpDownStep("0", 5, kRepeatRange, true), 2);  // typed 0 is taken as the minimum
   EXPECT_EQ(UpDownStep("5000", 0, r, false), 999);
+  // A field kept in units moves to the next multiple of its unit, within the range.
+  const FieldRange filter{0, 1275};
+  EXPECT_EQ(UpDownStep("1235", 0, filter, true, 5), 1240);
+  EXPECT_EQ(UpDownStep("1237", 0, filter, true, 5), 1240);
+  EXPECT_EQ(UpDownStep("1237", 0, filter, false, 5), 1235);
+  EXPECT_EQ(UpDownStep("1275", 0, filter, true, 5), 1275);
+  EXPECT_EQ(UpDownStep("3", 0, filter, false, 5), 0);
+  EXPECT_EQ(UpDownStep("1990", 0, FieldRange{0, 2000}, true, 50), 2000);
 }
 
 }  // namespace

@@ -342,6 +342,47 @@ TEST_F(PagesTest, FourLineModulePages) {
   EXPECT_EQ(Open(12, "Logic", {2}).Caption(), "Шлейф - №131");
 }
 
+// Apply with no edit: a hidden field, or one whose type does not use it, keeps what was loaded,
+// and so does a loaded value outside a range the person never touched. A picked type's defaults
+// and a value typed out of range are stored as the window shows them.
+TEST_F(PagesTest, OnlyWhatThePersonSetIsStored) {
+  Loaded(12, kTypeKima, 100);
+  auto& im = Image(12);
+  im[3 + 0] = 3;     // an addressable expander, its time 2 at 0 (below 2 to 30)
+  im[263 + 0] = 0;
+  im[3 + 1] = 0;     // an absent component with time 2 at 1
+  im[263 + 1] = 1;
+  im[3 + 2] = 1;     // a fire detector with dependence, its times out of range
+  im[524 + 2] = 0x01;
+  im[135 + 2] = 200;
+  im[263 + 2] = 40;
+  const std::vector<uint8_t> before = im;
+
+  for (const std::vector<int>& rows : {std::vector<int>{0}, {1}, {2}, {0, 1}, {0, 1, 2}}) {
+    PageModel& c = Open(12, "Shs", rows);
+    // The window takes every field's text when Apply is pressed: unchanged texts change nothing.
+    for (const char* name : {"TimeZadRele1", "TimePogShs", "TimeCancelledShs"}) {
+      std::string text = c[name].Text();
+      EXPECT_FALSE(c.EnterText(name, text)) << name;
+      EXPECT_EQ(text, c[name].Text()) << name;
+    }
+    ASSERT_TRUE(Store(12, "Shs"));
+    EXPECT_EQ(Changes(before, im), Changed{}) << rows.size() << " rows from " << rows.front();
+  }
+
+  PageModel& d = Open(12, "Shs", {2});
+  EXPECT_TRUE(d["TimePogShs"].visible);
+  EXPECT_EQ(Leave(d, "TimePogShs", "201"), std::make_pair(std::string("60"), true));
+  ASSERT_TRUE(Store(12, "Shs"));
+  EXPECT_EQ(Changes(before, im), (Changed{{135 + 2, 60}}));
+
+  // Picking type 2 for the expander loads the defaults of its type, hidden fields included.
+  PageModel& e = Open(12, "Shs", {0});
+  e.Pick("TipShs", 2);
+  ASSERT_TRUE(Store(12, "Shs"));
+  EXPECT_EQ(Changes(before, im), (Changed{{3 + 0, 2}, {135 + 2, 60}, {524 + 0, 0x08}}));
+}
+
 TEST_F(PagesTest, WhichPageAnElementRowOpens) {
   Loaded(1, kTypeVela, 100);
   Loaded(2, kTypeKima, 100);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -313,6 +314,127 @@ class CentralWindowsTest : public QObject {
     QCOMPARE(Image(w)[central::kLoopKind], uint8_t{0});
   }
 
+  // Each opening of the zone window starts its lists at the top with nothing selected; the
+  // attached loops' columns fit their descriptions; the description window opens beside the
+  // zone window.
+  void zoneWindowStartsAfreshEachTime() {
+    StartDirectory dir;
+    TMainW w;
+    ScriptedPrompt prompt(w);
+    w.show();
+    NewUnit(w, {{5, 1}, {6, 1}});
+    MakeZone(w, 3, {Key(5, 9)});
+    MakeZone(w, 4, {Key(5, 10)});
+    ShowList(w, "(03) Зоны");
+    ElementListView* list = w.VisibleListView();
+    DoubleClick(list, RowWithCaption(list, QString::fromUtf8("Зона: 003")));
+    gui::TW_Areas* areas = w.centralCommands().areas();
+    QVERIFY(areas->isVisible());
+    areas->pages()->setCurrentIndex(1);
+    auto* freeLoops = Find<EditorList>(areas, "ListShsFree");
+    auto* loops = Find<EditorList>(areas, "ListShsZon");
+    QTest::qWait(50);
+    freeLoops->scrollToBottom();
+    QTreeWidgetItem* last = freeLoops->topLevelItem(freeLoops->topLevelItemCount() - 1);
+    QTest::mouseClick(freeLoops->viewport(), Qt::LeftButton, {}, freeLoops->visualItemRect(last).center());
+    QVERIFY(last->isSelected());
+    QVERIFY(freeLoops->verticalScrollBar()->value() > 0);
+
+    // The description window: beside the zone window, not over the described row.
+    DoubleClick(loops, loops->topLevelItem(0));
+    gui::TW_NameShs* name = areas->nameShs();
+    QVERIFY(name->isVisible());
+    const QRect row(loops->viewport()->mapToGlobal(loops->visualItemRect(loops->topLevelItem(0)).topLeft()),
+                    loops->visualItemRect(loops->topLevelItem(0)).size());
+    QVERIFY(!name->frameGeometry().intersects(row));
+    const QString description = QString::fromUtf8("Вентилятор подп.");
+    TypeInto(Find<QLineEdit>(name, "NameShs"), description);
+    Find<QPushButton>(name, "ButtOk")->click();
+    QCOMPARE(loops->topLevelItem(0)->text(1), description);
+    QVERIFY(loops->columnWidth(1) >= loops->fontMetrics().horizontalAdvance(description));
+    // Alt with the letter of "&Применить" stores the zone, Esc closes the window.
+    QTest::sendKeyEvent(QTest::Click, freeLoops, Qt::Key(0x41F), QString::fromUtf8("п"), Qt::AltModifier);
+    QCOMPARE(central::NameText(central::ConstImageView(Image(w).data()).LoopName(0)), std::string("Вентилятор подп."));
+    QVERIFY(areas->isVisible());
+    QTest::keyClick(freeLoops, Qt::Key_Escape);
+    QVERIFY(!areas->isVisible());
+
+    DoubleClick(list, RowWithCaption(list, QString::fromUtf8("Зона: 004")));
+    QVERIFY(areas->isVisible());
+    areas->pages()->setCurrentIndex(1);
+    QTest::qWait(50);
+    for (EditorList* l : {freeLoops, loops}) {
+      QVERIFY2(l->selectedItems().isEmpty(), qPrintable(l->objectName()));
+      QVERIFY2(!l->currentItem(), qPrintable(l->objectName()));
+      QCOMPARE(l->verticalScrollBar()->value(), 0);
+    }
+    if (const QByteArray shots = qgetenv("VESTREL_SCREENSHOTS"); !shots.isEmpty()) {
+      QTest::qWait(300);
+      areas->grab().save(QString::fromLocal8Bit(shots) + "/zone-window-second-opening.png");
+    }
+    // A click lands on the row it aims at.
+    QTreeWidgetItem* first = freeLoops->topLevelItem(0);
+    QTest::mouseClick(freeLoops->viewport(), Qt::LeftButton, {}, freeLoops->visualItemRect(first).center());
+    QCOMPARE(freeLoops->selectedItems(), QList<QTreeWidgetItem*>{first});
+  }
+
+  // A window stores only what the person set: every window of the unit's six lists, opened
+  // on each row and stored with Apply (and OK where there is no Apply) without an edit,
+  // leaves the image byte for byte as it was.
+  void everyCentralWindowKeepsAnUneditedImage() {
+    StartDirectory dir;
+    TMainW w;
+    ScriptedPrompt prompt(w, false);  // a question is answered No
+    w.show();
+    NewUnit(w, {{5, 1}, {9, 3}, {20, 20}});
+    MakeZone(w, 3, {Key(5, 9), Key(5, 10)}, {});
+    const int zone = MakeZone(w, 4, {Key(20, 9)});
+    // A group of zone 4, made in its window.
+    ShowList(w, "(04) Группы зон");
+    Action(w, "ToolButtonAdd")->trigger();
+    gui::TW_GroupZon* groupWindow = w.centralCommands().groupZon();
+    SelectStates(Find<EditorList>(groupWindow, "ListZonsFree"), {zone});
+    Find<QPushButton>(groupWindow, "ButtAddZons")->click();
+    groupWindow->buttOk()->click();
+    QCOMPARE(w.VisibleListView()->topLevelItemCount(), 1);
+    QStringList failures;
+    for (const char* group : {"(01) Типы приборов", "(02) Приборы", "(03) Зоны", "(04) Группы зон", "(05) Реле",
+                              "(06) Пароли"}) {
+      ShowList(w, group);
+      // (Filling the zone list names the system zone in the image: that is the list's doing.)
+      const std::vector<uint8_t> before = Image(w);
+      ElementListView* list = w.VisibleListView();
+      int opened = 0;
+      for (int i = 0; i < std::min(list->topLevelItemCount(), 12); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        list->clearSelection();
+        list->setCurrentItem(item);
+        item->setSelected(true);
+        const QString what = QString::fromUtf8(group) + " " + item->text(0);
+        Action(w, "ToolButtonEdit")->trigger();
+        for (gui::CentralToolWindow* win : w.findChildren<gui::CentralToolWindow*>()) {
+          if (!win->isVisible()) continue;
+          ++opened;
+          QPushButton* store = win->buttSet()->isVisible() ? win->buttSet() : win->buttOk();
+          if (store->isVisible()) store->click();
+          if (win->isVisible()) win->buttEsc()->click();
+        }
+        if (Image(w) != before) {
+          QString d;
+          for (std::size_t b = 0, shown = 0; b < before.size() && shown < 6; ++b)
+            if (Image(w)[b] != before[b]) {
+              d += QString(" [%1] %2->%3").arg(b).arg(before[b]).arg(Image(w)[b]);
+              ++shown;
+            }
+          failures << what + d;
+          Image(w) = before;
+        }
+      }
+      QVERIFY2(opened > 0, group);
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(", ")));
+  }
+
   void deletingZonesAsksAndSelectsTheNextRow() {
     StartDirectory dir;
     TMainW w;
@@ -519,8 +641,12 @@ class CentralWindowsTest : public QObject {
     QCOMPARE(row->text(1), QString("001, 000"));
     QCOMPARE(Bytes(Image(w), central::kRelayRecords, 7), (std::vector<uint8_t>{1, 9, 2, 0, 0, 0xF8, 0xFF}));
 
-    // Without zones OK asks to free the relay: No keeps it, Yes frees it.
+    // Without zones OK asks to free the relay: No keeps it, Yes frees it. The window opens on
+    // its first page whichever page it was closed on.
+    rele->pages()->setCurrentIndex(1);
+    Find<QPushButton>(rele, "ButtEsc")->click();
     DoubleClick(list, row);
+    QCOMPARE(rele->pages()->currentIndex(), 0);
     Find<EditorList>(rele, "ListZonRele")->selectAll();
     Find<QPushButton>(rele, "ButtDelZon")->click();
     prompt.answers = {false};

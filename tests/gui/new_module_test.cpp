@@ -140,6 +140,10 @@ class NewModuleTest : public QObject {
     QVERIFY(!Combo(&d, "Ind")->isVisible());
     QVERIFY(!Edit(&d, "PanelSet")->isVisible());
     QVERIFY(w.asked.empty());
+    // The address is what is typed first; Esc closes the window.
+    QCOMPARE(d.focusWidget(), Edit(&d, "AddressModule"));
+    QTest::keyClick(Edit(&d, "AddressModule"), Qt::Key_Escape);
+    QVERIFY(!d.isVisible());
   }
 
   void choosingATypeShowsItsVersionsAndFields() {

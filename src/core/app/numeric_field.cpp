@@ -58,11 +58,13 @@ int UpDownPosition(int value, FieldRange range) {
   return std::clamp(value, range.minimum, range.maximum);
 }
 
-int UpDownStep(const std::string& text, int position, FieldRange range, bool up) {
+int UpDownStep(const std::string& text, int position, FieldRange range, bool up, int step) {
+  if (step < 1) step = 1;
   int32_t v = 0;
   int p = ParseFieldInteger(text, v) ? UpDownPosition(v, range) : UpDownPosition(position, range);
-  if (up && p < range.maximum) ++p;
-  if (!up && p > range.minimum) --p;
+  // To the next multiple of the step in the direction of the arrow, within the range.
+  if (up && p < range.maximum) p = std::min(range.maximum, (p / step + 1) * step);
+  if (!up && p > range.minimum) p = std::max(range.minimum, (p - 1) / step * step);
   return p;
 }
 

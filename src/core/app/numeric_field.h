@@ -35,8 +35,9 @@ void ShowConversionError(Prompt& prompt, const std::string& text);
 
 // An up-down control bound to a field: the position within [minimum, maximum] taken from the
 // field's text (the last position when the text is no number), moved one step up or down
-// without wrapping.
-int UpDownStep(const std::string& text, int position, FieldRange range, bool up);
+// without wrapping. A field kept in units of `step` (a filter time in 5 ms) moves to the next
+// multiple of the step.
+int UpDownStep(const std::string& text, int position, FieldRange range, bool up, int step = 1);
 // A value shown through an up-down control: kept within its range.
 int UpDownPosition(int value, FieldRange range);
 

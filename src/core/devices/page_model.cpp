@@ -1,5 +1,6 @@
 #include "devices/page_model.h"
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 
@@ -64,6 +65,11 @@ void Write(const Control& c, uint8_t* area, int pageRecord) {
 
 }  // namespace
 
+int Control::digits() const {
+  if (form->digits > 0) return form->digits;
+  return std::max(3, static_cast<int>(std::to_string(range().maximum).size()));
+}
+
 std::string Control::Text() const {
   return value.determinate() ? std::to_string(value.value()) : std::string();
 }
@@ -106,7 +112,10 @@ void PageModel::Fill(const uint8_t* area, const std::vector<int>& rows, int firs
   rows_ = rows;
   records_.clear();
   for (int row : rows) records_.push_back(firstRecord + row);
-  for (Control& c : controls_) c.value = MultiValue::Indeterminate();
+  for (Control& c : controls_) {
+    c.value = MultiValue::Indeterminate();
+    c.set = false;
+  }
   for (std::size_t i = 0; i < records_.size(); ++i) {
     for (Control& c : controls_) {
       const int v = Read(c, area, records_[i]);
@@ -132,19 +141,29 @@ void PageModel::Pick(std::string_view name, int row) {
   Control& c = (*this)[name];
   c.value = row >= 0 && static_cast<std::size_t>(row) < c.items().size() ? MultiValue::Of(row)
                                                                           : MultiValue::Indeterminate();
-  if (form_->pick && !controls_.empty() && &c == &controls_.front() && c.value.determinate())
+  c.set = true;
+  if (form_->pick && !controls_.empty() && &c == &controls_.front() && c.value.determinate()) {
+    // The defaults the picked type loads count as set where they change what is shown.
+    std::vector<MultiValue> before;
+    for (const Control& other : controls_) before.push_back(other.value);
     form_->pick(*this, row);
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+      if (!(controls_[i].value == before[i])) controls_[i].set = true;
+  }
   Shape(nullptr);
 }
 
 void PageModel::SetCheck(std::string_view name, MultiValue state) {
   Control& c = (*this)[name];
   c.value = state.determinate() ? MultiValue::Of(state.value() ? 1 : 0) : state;
+  c.set = true;
   if (form_->clickShapes && name == form_->clickShapes) Shape(nullptr);
 }
 
 bool PageModel::EnterText(std::string_view name, std::string& text) {
   Control& c = (*this)[name];
+  if (!c.set && text == c.Text()) return false;
+  c.set = true;
   const bool corrected = ClampFieldText(text, c.range());
   int32_t v = 0;
   c.value = !text.empty() && ParseFieldInteger(text, v) ? MultiValue::Of(v) : MultiValue::Indeterminate();
@@ -154,7 +173,7 @@ bool PageModel::EnterText(std::string_view name, std::string& text) {
 void PageModel::Store(uint8_t* area) const {
   for (int record : records_)
     for (const Control& c : controls_)
-      if (c.value.determinate()) Write(c, area, record);
+      if (c.set && c.value.determinate()) Write(c, area, record);
 }
 
 void PageModel::Shape(const uint8_t* area) {

@@ -32,6 +32,7 @@ struct ControlForm {
   const char* caption = nullptr;  // label or box text (a catalogue key); null: the field's caption
   const char* hint = nullptr;     // the control's hint (a catalogue key)
   int tag = 255;                // Number: range of the shown value, minimum x 10000 + maximum
+  int digits = 0;               // Number: how many can be typed; 0: those of its largest value, at least 3
   int bit = -1;                 // Check over one bit of a wider field: the n-th bit of its mask
   // The field lies in another group: in its record `record`, at the element that is the
   // page's record (the delay of relay k by loop i is element i of relay record k).
@@ -77,6 +78,9 @@ struct Control {
   const ControlForm* form = nullptr;
   Field field;        // the field it reads and writes (one bit of it for a Check over a bit)
   MultiValue value;   // Combo: the row; Check: 0 or 1; Number: the shown value
+  // The person set it since the page was filled: typed, picked, clicked, or loaded with the
+  // defaults of a type the person picked. Only such a control is stored.
+  bool set = false;
   bool visible = true;
   std::string caption;  // catalogue key
   int tag = 255;
@@ -85,6 +89,7 @@ struct Control {
   CodeTable items() const { return field.values; }
   FieldRange range() const { return RangeOfTag(tag); }
   int step() const { return field.scale; }  // a filter time moves in its unit
+  int digits() const;
   // A Number's text: its value, or empty when indeterminate.
   std::string Text() const;
 };
@@ -124,14 +129,16 @@ class PageModel {
   // A numeric field is left with `text`: an empty text makes it indeterminate; a value out of
   // the range becomes the nearest limit, written back into `text`. Returns true when the text
   // was corrected (the window beeps and gives the field the focus back). A text that is no
-  // number leaves the field indeterminate.
+  // number leaves the field indeterminate. The text the page shows, not yet changed, is left
+  // as it is: a loaded value outside a range the person never touched stays as loaded.
   bool EnterText(std::string_view name, std::string& text);
 
   // The control that keeps the page from being stored, or null.
   const char* Refusal() const { return form_->refuse ? form_->refuse(*this) : nullptr; }
 
-  // Stores the determinate controls into every record of the last fill, in list order; an
-  // indeterminate control leaves each record's own value.
+  // Stores the controls the person set that are determinate into every record of the last
+  // fill, in list order; an indeterminate control, and one the person did not set, leaves each
+  // record's own value.
   void Store(uint8_t* area) const;
 
  private:

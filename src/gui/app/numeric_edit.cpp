@@ -93,7 +93,7 @@ void UpDown::SetPosition(int value) {
 }
 
 void UpDown::Step(bool up) {
-  position_ = UpDownStep(buddy_->text().toStdString(), position_, range_, up);
+  position_ = UpDownStep(buddy_->text().toStdString(), position_, range_, up, step_);
   buddy_->setText(QString::number(position_));
 }
 

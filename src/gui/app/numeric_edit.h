@@ -47,6 +47,8 @@ class UpDown : public QWidget {
   int position() const { return position_; }
   FieldRange range() const { return range_; }
   void SetRange(FieldRange range);
+  // A field kept in units (a filter time in 5 or 50 ms) moves by its unit.
+  void SetStep(int step) { step_ = step; }
 
   void StepUp() { Step(true); }
   void StepDown() { Step(false); }
@@ -60,6 +62,7 @@ class UpDown : public QWidget {
   QLineEdit* buddy_;
   FieldRange range_;
   int position_ = 0;
+  int step_ = 1;
   QToolButton* up_ = nullptr;
   QToolButton* down_ = nullptr;
 };

@@ -14,6 +14,7 @@
 
 #include "app/i18n.h"
 #include "app/numeric_edit.h"
+#include "app/window_keys.h"
 #include "bus/declare.h"
 #include "bus/nodes.h"
 #include "devices/device_types.h"
@@ -104,8 +105,8 @@ TW_NewModule::TW_NewModule(Bus& bus, QWidget* parent)
   auto* buttOk = Button("ButtOk", "&Ок", this);
   auto* buttSet = Button("ButtSet", "&Применить", this);
   auto* buttEsc = Button("ButtEsc", "О&тмена", this);
-  // Enter in any field confirms, as OK does.
-  buttOk->setDefault(true);
+  // Enter in any field confirms, as OK does; Esc cancels.
+  UseDialogKeys(this, buttOk, buttEsc);
   connect(buttOk, &QPushButton::clicked, this, &TW_NewModule::ButtOkClick);
   connect(buttSet, &QPushButton::clicked, this, &TW_NewModule::ButtApplyClick);
   connect(buttEsc, &QPushButton::clicked, this, &TW_NewModule::ButtCancelClick);
@@ -142,6 +143,9 @@ void TW_NewModule::showEvent(QShowEvent* event) {
     }
   }
   QDialog::showEvent(event);
+  // The address is what a person types first.
+  addressModule_->setFocus(Qt::OtherFocusReason);
+  addressModule_->selectAll();
 }
 
 int TW_NewModule::ChosenType() const {

@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/i18n.h"
 #include "app/image_list.h"
 #include "app/numeric_edit.h"
+#include "app/window_keys.h"
+#include "app/window_place.h"
 #include "mainwindow/element_list_view.h"
 
 namespace vestrel::gui {
@@ -76,6 +79,13 @@ std::vector<int> EditorList::SelectedStates() const {
 
 int EditorList::CurrentState() const { return StateOf(currentItem()); }
 
+void EditorList::StartAtTop() {
+  const QSignalBlocker block(this);
+  clearSelection();
+  setCurrentItem(nullptr);
+  scrollToTop();
+}
+
 QTreeWidgetItem* EditorList::ItemOfState(int state) const {
   for (int i = 0; i < topLevelItemCount(); ++i)
     if (StateOf(topLevelItem(i)) == state) return topLevelItem(i);
@@ -112,6 +122,7 @@ CentralToolWindow::CentralToolWindow(const char* objectName, const char* caption
   connect(buttSet_, &QPushButton::clicked, this, &CentralToolWindow::ButtSetClick);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages_, 1);
+  UseDialogKeys(this, buttOk_, buttEsc_);
 }
 
 QPushButton* CentralToolWindow::MakeButton(const char* name, const char* caption) {
@@ -133,6 +144,15 @@ void CentralToolWindow::AddButtons(std::initializer_list<QPushButton*> extra, bo
 }
 
 void CentralToolWindow::Open() {
+  // The first opening places the window beside the main window's list (or the window it
+  // belongs to); later openings keep where the person left it.
+  if (!placed_ && parentWidget()) {
+    QWidget* avoid = parentWidget()->window();
+    for (ElementListView* list : avoid->findChildren<ElementListView*>())
+      if (list->isVisible()) avoid = list;
+    PlaceBeside(this, GlobalRect(avoid));
+  }
+  placed_ = true;
   show();
   raise();
   activateWindow();

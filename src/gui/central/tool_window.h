@@ -47,6 +47,8 @@ class EditorList : public QTreeWidget {
   QTreeWidgetItem* ItemOfState(int state) const;
   // The state of an item.
   static int StateOf(const QTreeWidgetItem* item);
+  // Scrolled to the top, with no row selected and none current (a window opened anew).
+  void StartAtTop();
 
  signals:
   void focusEntered();
@@ -120,6 +122,8 @@ class CentralToolWindow : public QDialog {
   bool Take(const central::Outcome& outcome);
 
   Prompt& prompt_;
+  // Whether the window was placed already (a window that places itself sets it).
+  bool placed_ = false;
 
  private:
   QTabWidget* pages_ = nullptr;

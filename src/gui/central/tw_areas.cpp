@@ -63,7 +63,7 @@ TW_Areas::TW_Areas(central::ZoneEditor& model, Prompt& prompt, QWidget* parent)
   // The loop description window opens on a double click or Enter and follows the current row
   // while it is shown; it can be used while the loop list has the focus.
   connect(shs_.attached, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* item) { nameShs_->ShowLoop(EditorList::StateOf(item)); });
+          [this](QTreeWidgetItem* item) { nameShs_->ShowLoop(EditorList::StateOf(item), RowRect(item)); });
   shs_.attached->installEventFilter(this);
   connect(shs_.attached, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (item && nameShs_->isVisible()) nameShs_->ShowLoop(EditorList::StateOf(item));
@@ -81,11 +81,17 @@ TW_Areas::TW_Areas(central::ZoneEditor& model, Prompt& prompt, QWidget* parent)
   resize(860, 440);
 }
 
+QRect TW_Areas::RowRect(QTreeWidgetItem* item) const {
+  if (!item) return {};
+  const QRect r = shs_.attached->visualItemRect(item);
+  return QRect(shs_.attached->viewport()->mapToGlobal(r.topLeft()), r.size());
+}
+
 bool TW_Areas::eventFilter(QObject* watched, QEvent* event) {
   if (watched == shs_.attached && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shs_.attached->currentItem()) {
-      nameShs_->ShowLoop(shs_.attached->CurrentState());
+      nameShs_->ShowLoop(shs_.attached->CurrentState(), RowRect(shs_.attached->currentItem()));
       return true;
     }
   }
@@ -98,6 +104,9 @@ void TW_Areas::Property(int position, bool newMode) {
   model_.Open(position, newMode);
   ShowFields();
   FillLists();
+  // Every opening starts the lists at the top with nothing selected: a click lands on the row
+  // it is aimed at, not on one of the zone shown before.
+  for (EditorList* list : {shs_.free, shs_.attached, rele_.free, rele_.attached}) list->StartAtTop();
   pages()->setTabVisible(0, position != 0);
   pages()->setCurrentIndex(position != 0 ? 0 : 1);
   Open();

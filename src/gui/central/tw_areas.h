@@ -36,6 +36,8 @@ class TW_Areas : public CentralToolWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Where a row of the attached loops lies on the screen.
+  QRect RowRect(QTreeWidgetItem* item) const;
   void ShowFields();
   void FillLists();
   void RefreshRegister();

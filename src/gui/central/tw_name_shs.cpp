@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "app/window_place.h"
+
 namespace vestrel::gui {
 
 TW_NameShs::TW_NameShs(central::ZoneEditor& model, Prompt& prompt, QWidget* parent)
@@ -23,7 +25,7 @@ TW_NameShs::TW_NameShs(central::ZoneEditor& model, Prompt& prompt, QWidget* pare
   setEnabled(false);
 }
 
-void TW_NameShs::ShowLoop(int entry) {
+void TW_NameShs::ShowLoop(int entry, const QRect& row) {
   const central::LoopDescription d = model_.DescribeLoop(entry);
   if (d.entry < 0) return;
   entry_ = entry;
@@ -32,6 +34,9 @@ void TW_NameShs::ShowLoop(int entry) {
   indexShs_->setText(QString::number(d.entry));
   registerShs_->setText(QString::number(d.loopRegister));
   setEnabled(true);
+  // Beside the zone window, not over the row it describes.
+  if (!isVisible() && parentWidget()) PlaceBeside(this, GlobalRect(parentWidget()->window()), row);
+  placed_ = true;
   Open();
   nameShs_->setFocus();
 }

@@ -4,6 +4,8 @@
 // click on another row while it is shown loads that row. Ctrl+Enter stores and closes.
 #pragma once
 
+#include <QRect>
+
 #include "central/tool_window.h"
 #include "central/zone_editor.h"
 
@@ -15,7 +17,8 @@ class TW_NameShs : public ZoneRowWindow {
   TW_NameShs(central::ZoneEditor& model, Prompt& prompt, QWidget* parent);
 
   // Shows the loop entry of an attached loop, enabled, with the focus on its name.
-  void ShowLoop(int entry);
+  // `row`: where the described row lies on the screen, kept visible when the window opens.
+  void ShowLoop(int entry, const QRect& row = {});
 
  protected:
   bool UpdateConfig(bool forOk) override;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "app/numeric_edit.h"
 
@@ -50,6 +51,8 @@ void TW_Rele::Property(int address, int number) {
   registerRele_->setText(QString::number(model_.Register()));
   ShowRelaySettings(fields_, model_.settings());
   FillLists();
+  for (EditorList* list : {zon_.free, zon_.attached}) list->StartAtTop();
+  pages()->setCurrentIndex(0);
   Open();
 }
 

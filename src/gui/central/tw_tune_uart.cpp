@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/numeric_edit.h"
+#include "app/window_keys.h"
 #include "central/tool_window.h"
 
 namespace vestrel::gui {
@@ -79,6 +80,8 @@ TW_TuneUart::TW_TuneUart(Bus& bus, Prompt& prompt, QWidget* parent)
   connect(buttWrite_, &QPushButton::clicked, this, &TW_TuneUart::ButtWriteClick);
   connect(buttDefault, &QPushButton::clicked, this, &TW_TuneUart::ButtDefaultClick);
   connect(buttClose, &QPushButton::clicked, this, &QWidget::hide);
+  // No default button: Enter must not read or write the device unasked.
+  UseDialogKeys(this, nullptr, buttClose);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(buttRead);
   buttons->addWidget(buttWrite_);

@@ -43,8 +43,11 @@ bool DeviceWindows::AnyVisible() const {
   return false;
 }
 
-void DeviceWindows::HideAll() {
-  for (const auto& [form, w] : windows_) w->hide();
+void DeviceWindows::HideAll() { HideOthers(nullptr); }
+
+void DeviceWindows::HideOthers(const PropertyWindow* kept) {
+  for (const auto& [form, w] : windows_)
+    if (w != kept) w->hide();
 }
 
 bool DeviceWindows::FillPropertyItem(const lists::ListSelection& selection, ElementListView* list) {
@@ -59,7 +62,9 @@ bool DeviceWindows::FillPropertyItem(const lists::ListSelection& selection, Elem
   const lists::View view = ViewOf(list);
   const auto target = ElementPage(bus_, selection, view, first->data(0, kDataRole).toInt());
   if (!target) return false;
-  WindowFor(*target->window).OpenElements(selection.address, selection, target->page, rows, target->firstRecord, list);
+  PropertyWindow& window = WindowFor(*target->window);
+  HideOthers(&window);
+  window.OpenElements(selection.address, selection, target->page, rows, target->firstRecord, list);
   return true;
 }
 
@@ -70,7 +75,11 @@ void DeviceWindows::FollowSelection(const lists::ListSelection& selection, Eleme
 void DeviceWindows::OpenModule(const lists::ListSelection& selection) {
   if (!selection.hasNode) return;
   const ModuleEntry& e = bus_.modules[selection.address & 0x7F];
-  if (const WindowForm* form = DeviceWindow(e.Type, e.Version)) WindowFor(*form).OpenModule(selection.address);
+  if (const WindowForm* form = DeviceWindow(e.Type, e.Version)) {
+    PropertyWindow& window = WindowFor(*form);
+    HideOthers(&window);
+    window.OpenModule(selection.address);
+  }
 }
 
 }  // namespace vestrel::gui

@@ -44,6 +44,9 @@ class DeviceWindows {
 
  private:
   PropertyWindow& WindowFor(const WindowForm& form);
+  // One device window is open at a time: opening one closes the window of the device before,
+  // whose content would be stale and whose Apply would store into that device's image.
+  void HideOthers(const PropertyWindow* kept);
 
   Bus& bus_;
   QWidget* parent_;

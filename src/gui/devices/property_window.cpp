@@ -16,6 +16,8 @@
 
 #include "app/i18n.h"
 #include "app/numeric_edit.h"
+#include "app/window_keys.h"
+#include "app/window_place.h"
 #include "bus/address_clock.h"
 #include "mainwindow/element_list_view.h"
 
@@ -72,6 +74,12 @@ PropertyWindow::PropertyWindow(Bus& bus, const WindowForm& form, Host host, QWid
   connect(buttOk_, &QPushButton::clicked, this, &PropertyWindow::ButtOkClick);
   connect(buttEsc_, &QPushButton::clicked, this, &PropertyWindow::ButtCancelClick);
   connect(buttSet_, &QPushButton::clicked, this, &PropertyWindow::ButtApplyClick);
+  UseDialogKeys(this, buttOk_, buttEsc_);
+
+  // One size for every page and every shape of a page: that of the largest, all controls shown.
+  QSize largest;
+  for (const auto& [name, page] : pages_) largest = largest.expandedTo(page->sizeHint());
+  for (const auto& [name, page] : pages_) page->setMinimumSize(largest);
 
   timer_ = new QTimer(this);
   timer_->setInterval(1000);
@@ -170,8 +178,9 @@ void PropertyWindow::AddControl(PageModel& page, Control& c, QWidget* parent, QG
     case ControlKind::Number: {
       ws.label = new QLabel(Tr(c.caption), parent);
       // The page model keeps the range: it corrects the text when the field is left.
-      ws.edit = new NumericEdit(name, 4, parent);
+      ws.edit = new NumericEdit(name, c.digits(), parent);
       ws.upDown = new UpDown(QStringLiteral("UpDown") + name, ws.edit, c.range(), parent);
+      ws.upDown->SetStep(c.step());
       grid->addWidget(ws.label, row, 0);
       grid->addWidget(ws.edit, row, 1);
       grid->addWidget(ws.upDown, row, 2);
@@ -220,6 +229,7 @@ QWidget* PropertyWindow::BuildModulePage(PageModel* page) {
   clockRow->addWidget(labelTime);
   clockRow->addWidget(curentTime_);
   clockRow->addStretch();
+  clockRow->addSpacing(16);
   clockRow->addWidget(setTime);
   layout->addWidget(clock);
 
@@ -299,8 +309,7 @@ void PropertyWindow::OpenElements(uint8_t address, const lists::ListSelection& s
   buttOk_->show();
   buttSet_->show();
   buttEsc_->show();
-  show();
-  raise();
+  Present(list);
 }
 
 void PropertyWindow::OpenModule(uint8_t address) {
@@ -318,6 +327,18 @@ void PropertyWindow::OpenModule(uint8_t address) {
   buttOk_->setVisible(settings);
   buttSet_->hide();
   buttEsc_->show();
+  Present(nullptr);
+}
+
+void PropertyWindow::Present(QWidget* list) {
+  // The first opening places the window beside the list whose rows are Ctrl- and Shift-clicked
+  // while it is open; later openings keep where the person left it.
+  if (!placed_) {
+    adjustSize();
+    QWidget* avoid = list ? list : parentWidget();
+    if (avoid) PlaceBeside(this, GlobalRect(avoid));
+    placed_ = true;
+  }
   show();
   raise();
 }
@@ -347,6 +368,14 @@ bool PropertyWindow::StoreVisible() {
     if (PageModel* m = model_.Page(page))
       if (Control* c = m->Find(r.focus); c && widgets_[c].edit) widgets_[c].edit->setFocus();
     return false;
+  }
+  // The page shows what was stored (a filter time in its unit: 1237 typed is 1235 stored).
+  if (r.stored) {
+    if (page == kModulePage)
+      model_.FillModule(bus_, address_);
+    else
+      model_.FillElements(bus_, address_, page, std::vector<int>(p->rows()), p->records().front() - p->rows().front());
+    Show(*p);
   }
   if (!r.stored || !list_ || page == kModulePage) return true;
   // The list shows another node's rows now; the stored node's rows are drawn from the image

@@ -84,6 +84,8 @@ class PropertyWindow : public QDialog {
   void TakeTexts(PageModel& page);
   bool StoreVisible();
   void Tick();
+  // Shows the window and brings it to the front; placed beside `list` the first time.
+  void Present(QWidget* list);
 
   Bus& bus_;
   DeviceWindowModel model_;
@@ -104,6 +106,7 @@ class PropertyWindow : public QDialog {
   QLabel* curentTime_ = nullptr;
   QWidget* moduleSettings_ = nullptr;
   QTimer* timer_ = nullptr;
+  bool placed_ = false;
 };
 
 }  // namespace vestrel::gui

@@ -613,10 +613,15 @@ void TMainW::PropertyClick(ElementListView* list) {
   // While a write runs only a group opens: no window that could change the image being sent.
   if (writeRunning_ && !target.group) return;
   // The central unit's tables have their own windows and element commands.
-  if (central_->PropertyClick(node->data(0, kDataRole).toInt(), row)) return;
+  // Opening an element of one device closes the windows of another.
+  if (central_->PropertyClick(node->data(0, kDataRole).toInt(), row)) {
+    if (deviceWindows_) deviceWindows_->HideAll();
+    return;
+  }
   // An element row of a device opens its page in the device's window, filled from every
   // selected row.
   if (target.page != lists::PropertyPage::None && target.window != lists::PropertyWindow::CentralUnit) {
+    central_->CloseWindows();
     deviceWindows().FillPropertyItem(selection, list);
     return;
   }
