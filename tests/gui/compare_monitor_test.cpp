@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
 #include <QtTest>
 
 #include "compare/compare_commands.h"
@@ -131,13 +133,13 @@ class CompareMonitorTest : public QObject {
     compare.CompareWithDeviceClick();
     QVERIFY(!compare.running());
     QVERIFY2(compare.differences() && compare.differences()->isVisible(),
-             qPrintable(w.statusBar()->currentMessage() + " | " +
+             qPrintable(w.StatusText() + " | " +
                         QString::fromStdString(prompt.Texts().empty() ? "" : prompt.Texts().front())));
     const QStringList rows = Rows(compare.differences());
     QCOMPARE(rows.size(), 1);
     QVERIFY2(rows[0].startsWith("Реле / Реле 2 / Начальное состояние реле / "), qPrintable(rows[0]));
     QVERIFY2(rows[0].endsWith(" / 10 - ПЦН"), qPrintable(rows[0]));
-    QCOMPARE(w.statusBar()->currentMessage(), QString("Конфигурация отличается от прибора."));
+    QCOMPARE(w.StatusText(), QString("Конфигурация отличается от прибора."));
     // What the window holds stayed as it was: image, reference copy, tree.
     QVERIFY(w.bus().DeviceImages(5)->current == before.current);
     QVERIFY(w.bus().DeviceImages(5)->reference == before.reference);
@@ -160,7 +162,7 @@ class CompareMonitorTest : public QObject {
     QVERIFY2(fileRows[0].startsWith("Реле / Реле 2 / "), qPrintable(fileRows[0]));
     QVERIFY2(fileRows[1].startsWith("Реле / Реле 4 / "), qPrintable(fileRows[1]));
     QVERIFY2(fileRows[1].endsWith(" / 9 - Лампа"), qPrintable(fileRows[1]));
-    QCOMPARE(w.statusBar()->currentMessage(), QString("Конфигурация отличается от файла."));
+    QCOMPARE(w.StatusText(), QString("Конфигурация отличается от файла."));
 
     // A file of another firmware is no comparison, and says so.
     const QString old = dir.file("old.dmp");
@@ -168,8 +170,8 @@ class CompareMonitorTest : public QObject {
     compare.SetFileDialogProvider([&](const gui::FileDialogRequest&) { return gui::FileChoice{old, 1}; });
     compare.CompareWithFileClick();
     QVERIFY(Rows(compare.differences()).isEmpty());
-    QVERIFY2(w.statusBar()->currentMessage().startsWith("Разные версии конфигурации: 1.01 и 1.00"),
-             qPrintable(w.statusBar()->currentMessage()));
+    QVERIFY2(w.StatusText().startsWith("Разные версии конфигурации: 1.01 и 1.00"),
+             qPrintable(w.StatusText()));
 
     // A file that fails its checks is refused with the message opening it gives.
     QFile broken(dir.file("broken.dmp"));
@@ -190,7 +192,7 @@ class CompareMonitorTest : public QObject {
     });
     compare.CompareWithDeviceClick();
     QCOMPARE(prompt.Texts(), std::vector<std::string>{"Не возможно выполнить операцию.\nНет связи с указанным прибором!"});
-    QCOMPARE(w.statusBar()->currentMessage(), QString("Сравнение не выполнено: прибор не прочитан."));
+    QCOMPARE(w.StatusText(), QString("Сравнение не выполнено: прибор не прочитан."));
     QVERIFY(w.bus().DeviceImages(5)->current == before.current);
     QVERIFY(w.bus().modules[5].ConfigLoaded);
   }
@@ -220,7 +222,7 @@ class CompareMonitorTest : public QObject {
     QVERIFY2(prompt.Texts() == asked, qPrintable(QString::fromStdString(Joined(prompt.Texts()))));
     QTRY_VERIFY(w.compareCommands().VerifyOffered());
     w.findChild<QPushButton*>("VerifyWrite")->click();
-    QCOMPARE(w.statusBar()->currentMessage(), QString("Проверка записи: прибор хранит записанное."));
+    QCOMPARE(w.StatusText(), QString("Проверка записи: прибор хранит записанное."));
     QVERIFY(!w.compareCommands().VerifyOffered());
 
     // The device now stores that byte wrong: the verification says so and shows the field.
@@ -240,14 +242,111 @@ class CompareMonitorTest : public QObject {
     image[cell] = static_cast<uint8_t>(written + 5);
     w.compareCommands().VerifyWrite();
     image[cell] = written;
-    QVERIFY(w.statusBar()->currentMessage().startsWith("Проверка записи: прибор хранит не то"));
-    QVERIFY(w.statusBar()->currentMessage().contains("(различий: 1)"));
+    QVERIFY(w.StatusText().startsWith("Проверка записи: прибор хранит не то"));
+    QVERIFY(w.StatusText().contains("(различий: 1)"));
     QVERIFY(w.compareCommands().differences());
     const QStringList rows = Rows(w.compareCommands().differences());
     QCOMPARE(rows.size(), 1);
     QVERIFY2(rows[0].contains(QString::fromUtf8(_(field.caption)).remove(QRegularExpression(" *:$"))),
              qPrintable(rows[0]));
     QCOMPARE(int{SimMemory(sim, 20)[cell]}, image[cell] ^ 1);
+  }
+
+  // The relay module keeps a check value: a byte it stores wrong fails it on the read-back, and
+  // the verification still names the field; it asks only for what the write sent.
+  void aVerificationReadsBackWhatWasSentAndNamesTheDamageWhenTheCheckValueFails() {
+    Rig rig(sim::MakeDevice(5, kTypeDena, 101, 0));
+    auto& [sim, dir, w, prompt] = rig;
+    QVERIFY(!sim.port().empty());
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    sim.sim().ClearTrace();
+    QVERIFY(SearchAndRead(w, 5));
+    const std::size_t wholeRead = sim.TraceLines("rx").size();  // the search's polls among them
+    const std::size_t cell = dena::Program101(1) - dena::kArea101;
+    sim.sim().WithBus([&](sim::BusModel& b) {
+      sim::Fault wrong;
+      wrong.kind = sim::FaultKind::StoreWrong;
+      wrong.address = 5;
+      wrong.at = static_cast<long>(cell);
+      b.AddFault(wrong);
+    });
+    std::vector<uint8_t>& image = w.bus().DeviceImages(5)->current;
+    image[dena::Program101(1)] = 9;
+    Select(w, DeviceNode(w, 5));
+    w.MenuWriteModuleClick();
+    QVERIFY(WaitIdle(w));
+    QTRY_VERIFY(w.compareCommands().VerifyOffered());
+    sim.sim().ClearTrace();
+    w.findChild<QPushButton*>("VerifyWrite")->click();
+    const std::size_t verifyRequests = sim.TraceLines("rx").size();
+    QVERIFY2(verifyRequests > 0 && verifyRequests * 4 < wholeRead,
+             qPrintable(QString("%1 of %2").arg(verifyRequests).arg(wholeRead)));
+    const QString status = w.StatusText();
+    QVERIFY2(status.startsWith("Проверка записи: прибор хранит не то, что записано (различий: 1)."), qPrintable(status));
+    QVERIFY2(status.endsWith("Контрольная сумма прочитанной конфигурации не сходится."), qPrintable(status));
+    QVERIFY(!status.contains("не прочитан"));
+    const QStringList rows = Rows(w.compareCommands().differences());
+    QCOMPARE(rows.size(), 1);
+    QVERIFY2(rows[0].contains("Реле 2"), qPrintable(rows[0]));
+    // The check value's own failure is no message box of the read's.
+    for (const std::string& text : prompt.Texts())
+      QVERIFY2(text.find("контрольной суммы") == std::string::npos, text.c_str());
+  }
+
+  // One way to show status: after a verification, a read and a write to another device the bar
+  // says the last of them, and a hint shown over a command takes nothing older back.
+  void theStatusBarTellsTheLatestTruth() {
+    SimHarness sim({sim::MakeDevice(20, kTypeRFan, 100, 0), sim::MakeDevice(5, kTypeDena, 101, 0)});
+    StartDirectory dir(Settings(sim.port()));
+    TMainW w;
+    ScriptedPrompt prompt(w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(SearchAndRead(w, 20));
+    auto* label = w.findChild<QLabel*>("StatusText");
+    // What the person reads: the status bar's own message over the label, else the label.
+    auto shown = [&] { return w.statusBar()->currentMessage().isEmpty() && label->isVisible() ? label->text()
+                                                                                             : w.statusBar()->currentMessage(); };
+    auto hover = [&](const char* action) {
+      QStatusTipEvent tip(Action(w, action)->statusTip().isEmpty() ? QString("подсказка") : Action(w, action)->statusTip());
+      QCoreApplication::sendEvent(&w, &tip);
+      QStatusTipEvent gone{QString()};
+      QCoreApplication::sendEvent(&w, &gone);
+    };
+
+    std::vector<uint8_t>& image = w.bus().DeviceImages(20)->current;
+    const std::size_t cell = BitsOf(FanTimerField(), 0).front().byte;
+    image[cell] = static_cast<uint8_t>(image[cell] == 7 ? 8 : 7);
+    Select(w, DeviceNode(w, 20));
+    w.MenuWriteModuleClick();
+    QVERIFY(WaitIdle(w));
+    QCOMPARE(shown(), QString("Конфигурация записана в прибор 20."));
+    QTRY_VERIFY(w.compareCommands().VerifyOffered());
+    QString during;  // while the device is read back
+    QTimer::singleShot(0, &w, [&] { during = shown(); });
+    w.findChild<QPushButton*>("VerifyWrite")->click();
+    QCOMPARE(during, QString("Проверка записи: чтение из прибора 20 того, что записано..."));
+    QCOMPARE(shown(), QString("Проверка записи: прибор хранит записанное."));
+    hover("ToolButtonWriteModule");
+    QCOMPARE(shown(), QString("Проверка записи: прибор хранит записанное."));
+
+    Select(w, DeviceNode(w, 5));
+    w.ReadModuleClick();
+    QCOMPARE(shown(), QString("Чтение прибора 5..."));
+    QVERIFY(WaitIdle(w));
+    QCOMPARE(shown(), QString("Прибор 5 прочитан."));
+    hover("ToolButtonReadModule");
+    QCOMPARE(shown(), QString("Прибор 5 прочитан."));
+
+    w.bus().DeviceImages(5)->current[dena::Program101(1)] = 9;
+    w.MenuWriteModuleClick();
+    QVERIFY(WaitIdle(w));
+    QCOMPARE(shown(), QString("Конфигурация записана в прибор 5."));
+    hover("ToolButtonWriteModule");
+    QCOMPARE(shown(), QString("Конфигурация записана в прибор 5."));
+    // The verification offered is the one of this write, and says that it reads back.
+    QTRY_VERIFY(w.compareCommands().VerifyOffered());
+    QVERIFY(w.findChild<QPushButton*>("VerifyWrite")->text().contains("5"));
   }
 
   void theMonitorShowsTheFramesOfARead() {

@@ -42,5 +42,16 @@ std::optional<Snapshot> ReadDeviceSnapshot(Bus& bus, uint8_t address);
 // read ended, the bytes of a read that failed after it had them all (its check value).
 std::optional<Snapshot> ScratchRead(Bus& bus, uint8_t address, Prompt& prompt, const MemorySpans* only = nullptr,
                                     const bool* keepFailed = nullptr);
+// What a scratch read starts from: the device's record and, for a read of only some spans, the
+// images the rest is taken from (the central unit's, or the device's pair).
+struct ScratchSeed {
+  uint8_t address = 0;
+  const ModuleEntry& entry;
+  const CentralStore* central = nullptr;
+  const ImagePair* images = nullptr;
+};
+// The same from a seed of the caller's rather than from what `bus` holds now.
+std::optional<Snapshot> ScratchRead(Bus& bus, const ScratchSeed& seed, Prompt& prompt, const MemorySpans* only,
+                                    const bool* keepFailed);
 
 }  // namespace vestrel::compare

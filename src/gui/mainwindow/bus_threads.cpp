@@ -3,9 +3,15 @@
 #include "bus/read_write.h"
 #include "bus/search.h"
 
+#include <utility>
+
 namespace vestrel::gui {
 
-void ThreadCom::run() { found_ = RunSearch(bus_).found; }
+void ThreadCom::run() {
+  SearchOutcome outcome = RunSearch(bus_);
+  portError_ = std::move(outcome.portError);
+  found_ = outcome.found;
+}
 
 void ThreadLoad::run() {
   if (search_) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "bus/bus.h"
 
@@ -18,6 +19,8 @@ class ThreadCom : public QThread {
  public:
   explicit ThreadCom(Bus& bus, QObject* parent = nullptr) : QThread(parent), bus_(bus) {}
   int found() const { return found_; }
+  // Why the port did not open, empty when it did; read once the thread has finished.
+  const std::string& portError() const { return portError_; }
 
  protected:
   void run() override;
@@ -25,6 +28,7 @@ class ThreadCom : public QThread {
  private:
   Bus& bus_;
   std::atomic<int> found_{0};
+  std::string portError_;
 };
 
 class ThreadLoad : public QThread {
