@@ -6,6 +6,7 @@
 #include "devices/fields.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -347,6 +348,92 @@ class CompareMonitorTest : public QObject {
     // The verification offered is the one of this write, and says that it reads back.
     QTRY_VERIFY(w.compareCommands().VerifyOffered());
     QVERIFY(w.findChild<QPushButton*>("VerifyWrite")->text().contains("5"));
+  }
+
+  // The preview beside a changes-only write: one row per changed value naming its element and
+  // loop, and every byte the device then holds differently is in it, with the value it gets (the
+  // write's own preparation: the check value). The window says what it shows and when; after the
+  // write it says the list is no longer current, after the verification it shows its verdict;
+  // Esc and its Close button close it.
+  void theWritePreviewShowsWhatIsSentAndGoesOutOfDateAfterTheWrite() {
+    Rig rig(sim::MakeDevice(7, kTypeVela, 101, 0));
+    auto& [sim, dir, w, prompt] = rig;
+    QVERIFY(!sim.port().empty());
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(SearchAndRead(w, 7));
+    const Layout* layout = DeviceLayout(kTypeVela, 101);
+    const FieldGroup& relays = *FindGroup(*layout->fields, "relays");
+    const Field* delays = nullptr;
+    for (const Field& f : relays.fields)
+      if (std::string(f.key) == "delays_by_loop") delays = &f;
+    QVERIFY(delays);
+    std::vector<uint8_t>& image = w.bus().DeviceImages(7)->current;
+    std::vector<std::size_t> cells;  // in the device's memory
+    for (int loop : {0, 4, 9}) {
+      const std::size_t cell = BitsOf(*delays, relays.first, loop).front().byte;
+      uint8_t& value = image[layout->offset + cell];
+      value = static_cast<uint8_t>(value == 7 ? 8 : 7);
+      cells.push_back(cell);
+    }
+    const std::vector<uint8_t> before = SimMemory(sim, 7);
+    Select(w, DeviceNode(w, 7));
+    Action(w, "ToolButtonWriteModule")->trigger();
+    gui::DifferencesWindow* window = w.compareCommands().differences();
+    QVERIFY(window);
+    QVERIFY(window->windowTitle().size() > 0);
+    QVERIFY(window->findChild<QLabel*>("DifferencesTitle")->text().startsWith("Будет записано в прибор: "));
+    QVERIFY(window->when()->text().startsWith("Составлено в "));
+    QVERIFY(!window->staleNote()->isVisible());
+    const QStringList rows = Rows(window);
+    QStringList fieldRows, byteOffsets;
+    for (const QString& row : rows) {
+      if (row.startsWith("Байты вне элементов"))
+        byteOffsets << row.section(" / ", 2, 2) + "=" + row.section(" / ", 4, 4);
+      else
+        fieldRows << row;
+    }
+    QCOMPARE(fieldRows.size(), 3);
+    const char* loops[] = {"Шлейф №01", "Шлейф №05", "Шлейф №10"};
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY2(fieldRows[i].startsWith("Реле / Реле "), qPrintable(fieldRows[i]));
+      QVERIFY2(fieldRows[i].contains(QString("Задержки управления по шлейфам (сек), ") + loops[i]),
+               qPrintable(fieldRows[i]));
+    }
+    QVERIFY(WaitIdle(w));
+    // Every byte the device changed is in the preview, with the value it now holds.
+    const std::vector<uint8_t> after = SimMemory(sim, 7);
+    QCOMPARE(after.size(), before.size());
+    int changedElsewhere = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      if (after[i] == before[i] || std::find(cells.begin(), cells.end(), i) != cells.end()) continue;
+      ++changedElsewhere;
+      const QString expected = QString::asprintf("0x%04zX=0x%02X", i, after[i]);
+      QVERIFY2(byteOffsets.contains(expected), qPrintable(expected + " not in " + byteOffsets.join(", ")));
+    }
+    QVERIFY(changedElsewhere > 0);  // the check value went with the change
+    QCOMPARE(byteOffsets.size(), changedElsewhere);
+
+    // Written: the list says it was drawn before, and is no longer current.
+    QVERIFY(window->isVisible());
+    QVERIFY(window->staleNote()->isVisible());
+    QVERIFY2(window->staleNote()->text().startsWith("Составлено до записи в прибор 7 ("),
+             qPrintable(window->staleNote()->text()));
+    QVERIFY(!window->tree()->isEnabled());
+    QTRY_VERIFY(w.compareCommands().VerifyOffered());
+    w.compareCommands().VerifyWrite();
+    QCOMPARE(w.StatusText(), QString("Проверка записи: прибор хранит записанное."));
+    QVERIFY(window->findChild<QLabel*>("DifferencesTitle")->text().startsWith("Проверка записи: "));
+    QVERIFY(!window->staleNote()->isVisible());
+    QCOMPARE(window->summary()->text(), QString("Конфигурации совпадают."));
+    QCOMPARE(Rows(window), QStringList{});
+
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    window->show();
+    window->findChild<QPushButton*>("DifferencesClose")->click();
+    QVERIFY(!window->isVisible());
   }
 
   void theMonitorShowsTheFramesOfARead() {

@@ -7,12 +7,14 @@ namespace vestrel {
 
 bool ReadCentralUnit(Bus& bus, ModuleEntry& entry);
 bool WriteCentralUnit(Bus& bus, ModuleEntry& entry);
+void PrepareCentralUnit(Bus& bus, const ModuleEntry& entry);
 bool ReadCentralUnit100(Bus& bus, ModuleEntry& entry);
 bool WriteCentralUnit100(Bus& bus, ModuleEntry& entry);
 bool ReadVela100(Bus& bus, ModuleEntry& entry);
 bool WriteVela100(Bus& bus, ModuleEntry& entry);
 bool ReadVela101(Bus& bus, ModuleEntry& entry);
 bool WriteVela101(Bus& bus, ModuleEntry& entry);
+void PrepareVela101(Bus& bus, const ModuleEntry& entry);
 bool ReadGira100(Bus& bus, ModuleEntry& entry);
 bool WriteGira100(Bus& bus, ModuleEntry& entry);
 bool ReadGira104(Bus& bus, ModuleEntry& entry);
@@ -23,6 +25,7 @@ bool ReadDena100(Bus& bus, ModuleEntry& entry);
 bool WriteDena100(Bus& bus, ModuleEntry& entry);
 bool ReadDena101(Bus& bus, ModuleEntry& entry);
 bool WriteDena101(Bus& bus, ModuleEntry& entry);
+void PrepareDena101(Bus& bus, const ModuleEntry& entry);
 bool ReadKima100(Bus& bus, ModuleEntry& entry);
 bool WriteKima100(Bus& bus, ModuleEntry& entry);
 bool ReadRFan(Bus& bus, ModuleEntry& entry);

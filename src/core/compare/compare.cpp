@@ -35,6 +35,17 @@ constexpr GroupName kGroupNames[] = {
 using lists::detail::Fmt;
 
 // A caption as a label before a value: without the colon some captions end with.
+std::string Label(const char* caption);
+
+// The caption of value `e` of field `f`: an array's value names which one it is, as the lists
+// name it ("Задержки управления по шлейфам (сек), Шлейф №02").
+std::string FieldCaption(const Field& f, int e) {
+  std::string caption = Label(f.caption);
+  if (f.count == 0) return caption;
+  if (f.each) return caption + ", " + Fmt(_(f.each), e + 1);
+  return caption + " [" + std::to_string(e + 1) + "]";
+}
+
 std::string Label(const char* caption) {
   std::string text;
   // A caption laid out over two lines in a window reads as one line here.
@@ -340,7 +351,7 @@ void CompareCentralImages(const FieldTable& table, const uint8_t* a, const uint8
           d.record = ra;
           d.field = f.count > 0 ? std::string(f.key) + "[" + std::to_string(e) + "]" : f.key;
           d.element = element;
-          d.caption = Label(f.caption);
+          d.caption = FieldCaption(f, e);
           d.left = std::move(lv);
           d.right = std::move(rv);
           const std::vector<FieldBits> bits = BitsOf(f, ra, e);
@@ -463,7 +474,7 @@ DeviceComparison CompareSnapshots(const Snapshot& left, const Snapshot& right, b
           d.record = r;
           d.field = f.count > 0 ? std::string(f.key) + "[" + std::to_string(e) + "]" : f.key;
           d.element = element;
-          d.caption = Label(f.caption);
+          d.caption = FieldCaption(f, e);
           d.left = ValueText(a, f, r, e);
           d.right = ValueText(b, f, r, e);
           TellApart(a, r, b, r, f, e, d.left, d.right);

@@ -64,6 +64,27 @@ std::optional<Snapshot> SnapshotOf(Bus& bus, uint8_t address, bool reference) {
   return s;
 }
 
+std::optional<Snapshot> SnapshotToWrite(Bus& bus, uint8_t address) {
+  const ModuleEntry& e = bus.Module(address);
+  if (e.Address == 0 || !e.ConfigLoaded) return std::nullopt;
+  const ModuleTypeEntry& row = CatalogueRow(e.Type);
+  const WritePreparation prepare = e.VersionSlot <= 1 ? row.Versions[e.VersionSlot].Prepare : nullptr;
+  if (!prepare) return SnapshotOf(bus, address);
+  // A bus of its own that holds a copy of the device's record and images.
+  FileBus f(bus.prompt, bus.settings);
+  Bus& copy = *f.bus;
+  copy.Module(address) = e;
+  if (e.Type == kTypeCentral) {
+    copy.central = bus.central;
+  } else if (const ImagePair* p = bus.DeviceImages(address)) {
+    copy.images.Pair(FamilyOfType(e.Type), address) = *p;
+  }
+  prepare(copy, copy.Module(address));
+  std::optional<Snapshot> s = SnapshotOf(copy, address);
+  if (s) s->caption = DeviceCaption(e);
+  return s;
+}
+
 bool ChangesOnlyWrite(const Bus& bus, uint8_t address) {
   return bus.settings.WriteChangesOnly && !bus.fullWrite[address & 0x7F];
 }

@@ -17,6 +17,10 @@ namespace vestrel::compare {
 // was last read or written (the reference copy a changes-only write compares with); empty when
 // it holds no configuration.
 std::optional<Snapshot> SnapshotOf(Bus& bus, uint8_t address, bool reference = false);
+// The device at `address` as its next write will send it: its current image prepared by the
+// write's own preparation (its address, check values, the central unit's compaction) on a copy;
+// `bus` stays as it is. Empty when it holds no configuration.
+std::optional<Snapshot> SnapshotToWrite(Bus& bus, uint8_t address);
 // Whether the next write of the device sends only what differs from its reference copy.
 bool ChangesOnlyWrite(const Bus& bus, uint8_t address);
 // Every device of `bus` that holds a configuration, by address.

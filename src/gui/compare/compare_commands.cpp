@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -83,13 +84,14 @@ void CompareCommands::ShowPendingChanges() {
   const uint8_t a = SelectedAddress();
   Bus& bus = window_.bus();
   if (a == 0 || !window_.TransferRunning() || !compare::ChangesOnlyWrite(bus, a)) return;
+  // What the device holds against what the write will send, prepared as the write prepares it.
   const std::optional<compare::Snapshot> device = compare::SnapshotOf(bus, a, true);
-  const std::optional<compare::Snapshot> changed = compare::SnapshotOf(bus, a);
+  const std::optional<compare::Snapshot> changed = compare::SnapshotToWrite(bus, a);
   if (!device || !changed) return;
   const compare::DeviceComparison c = compare::CompareSnapshots(*device, *changed, true);
   if (c.Equal()) return;
   ShowDifferences(Tr("Будет записано в прибор: ") + Q(DeviceCaption(bus.Module(a))), c, Tr("Прибор"),
-                  Tr("Будет записано"));
+                  Tr("Будет записано"), a);
 }
 
 // The monitor listens to the bus's link and the differences window belongs to the comparisons:
@@ -126,9 +128,18 @@ uint8_t CompareCommands::LoadedSelection() {
 }
 
 void CompareCommands::ShowDifferences(const QString& title, const compare::DeviceComparison& c, const QString& left,
-                                      const QString& right) {
+                                      const QString& right, uint8_t address) {
   if (!differences_) differences_ = new DifferencesWindow(&window_);
   differences_->Show(title, c, left, right);
+  shownAddress_ = address;
+}
+
+void CompareCommands::WriteEnded(uint8_t address) {
+  // Whatever the window lists of that device was drawn before the write.
+  if (!differences_ || shownAddress_ != address || differences_->Stale()) return;
+  differences_->MarkStale(Tr("Составлено до записи в прибор %1 (%2): список больше не текущий.")
+                              .arg(address)
+                              .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
 }
 
 void CompareCommands::CompareWithFileClick() {
@@ -167,7 +178,7 @@ void CompareCommands::CompareWithFileClick() {
   if (!current) return;
   const compare::DeviceComparison c = compare::CompareSnapshots(*current, *file);
   const QString name = QFileInfo(choice->path).fileName();
-  ShowDifferences(Q(DeviceCaption(bus.Module(a))) + QStringLiteral(" / ") + name, c, Tr("Конфигурация"), name);
+  ShowDifferences(Q(DeviceCaption(bus.Module(a))) + QStringLiteral(" / ") + name, c, Tr("Конфигурация"), name, a);
   // Another type or firmware is said as it is, not as a difference.
   window_.ShowStatus(!c.error.empty() ? Q(c.error)
                                    : c.Equal()      ? Tr("Конфигурация совпадает с файлом.")
@@ -187,7 +198,7 @@ void CompareCommands::CompareWithDeviceClick() {
     return;
   }
   const compare::DeviceComparison c = compare::CompareSnapshots(*current, *device);
-  ShowDifferences(Q(DeviceCaption(bus.Module(a))), c, Tr("Конфигурация"), Tr("Прибор"));
+  ShowDifferences(Q(DeviceCaption(bus.Module(a))), c, Tr("Конфигурация"), Tr("Прибор"), a);
   window_.ShowStatus(c.Equal() ? Tr("Конфигурация совпадает с прибором.")
                                              : Tr("Конфигурация отличается от прибора."));
 }
@@ -226,15 +237,19 @@ void CompareCommands::VerifyWrite() {
     window_.ShowStatus(Tr("Проверка записи не выполнена: прибор не прочитан."));
     return;
   }
+  const QString title = Tr("Проверка записи: ") + Q(DeviceCaption(e));
   if (v.Holds()) {
     window_.ShowStatus(Tr("Проверка записи: прибор хранит записанное."));
+    // A list on show of that device gives way to the verification's verdict.
+    if (differences_ && differences_->isVisible() && shownAddress_ == address)
+      ShowDifferences(title, v.comparison, Tr("Записано"), Tr("Прибор"), address);
     return;
   }
   QString text = Tr("Проверка записи: прибор хранит не то, что записано (различий: %1).")
                      .arg(v.comparison.fields.size() + v.comparison.bytes.size());
   if (v.checkFailed) text += QLatin1Char(' ') + Tr("Контрольная сумма прочитанной конфигурации не сходится.");
   window_.ShowStatus(text);
-  if (!v.comparison.Equal()) ShowDifferences(Q(DeviceCaption(e)), v.comparison, Tr("Записано"), Tr("Прибор"));
+  ShowDifferences(title, v.comparison, Tr("Записано"), Tr("Прибор"), address);
 }
 
 std::optional<compare::Snapshot> CompareCommands::ReadScratch(uint8_t address) {

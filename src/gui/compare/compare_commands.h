@@ -40,6 +40,9 @@ class CompareCommands : public QObject {
   // and messages stay as they are).
   void OfferVerify(uint8_t address);
   bool VerifyOffered() const;
+  // A write of the device at `address` ended (done or not): a list of that device on show was
+  // drawn before it and is marked so.
+  void WriteEnded(uint8_t address);
   // The button's work: reads back what the write sent and compares every byte of the device with
   // what was written (a read-back that fails its check value still names what differs); the
   // outcome in the status bar, the differences in their window.
@@ -69,7 +72,7 @@ class CompareCommands : public QObject {
   // Runs `work` on a worker thread in the same way, and waits for it with the window alive.
   void RunOnWorker(const std::function<void()>& work);
   void ShowDifferences(const QString& title, const compare::DeviceComparison& c, const QString& left,
-                       const QString& right);
+                       const QString& right, uint8_t address);
   void UpdateStates();
   // At the start of a write that sends only the changes: the elements it is about to change.
   void ShowPendingChanges();
@@ -82,6 +85,7 @@ class CompareCommands : public QObject {
   FileDialogProvider fileDialogs_;
   QPushButton* verify_ = nullptr;  // in the status bar, shown after a write
   std::optional<compare::WrittenDevice> written_;  // the window's copy of what the write left
+  uint8_t shownAddress_ = 0;  // the device the differences window lists
   bool running_ = false;
   bool closeAsked_ = false;  // the window was asked to close while a read ran
 };

@@ -516,6 +516,7 @@ void TMainW::WorkerFinished() {
     writeRunning_ = false;
     bus_->upr = writeSaved_;
     SetUprElements(bus_->upr);
+    if (threadWrite_) compare_->WriteEnded(threadWrite_->address());
     if (!closing_ && threadWrite_ && threadWrite_->succeeded())
       QTimer::singleShot(0, compare_, [this, a = threadWrite_->address()] { compare_->OfferVerify(a); });
   }

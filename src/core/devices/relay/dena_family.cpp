@@ -67,7 +67,7 @@ constexpr TypeDescriptor kTypes[] = {{
     .relays = 6,
     .treeIcon = 11,
     .listIcon = 19,
-    .slots = {{100, ReadDena100, WriteDena100}, {101, ReadDena101, WriteDena101}},
+    .slots = {{100, ReadDena100, WriteDena100}, {101, ReadDena101, WriteDena101, PrepareDena101}},
     .groups = kGroups,
 }};
 
