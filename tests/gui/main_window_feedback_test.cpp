@@ -133,6 +133,13 @@ class MainWindowFeedbackTest : public QObject {
     QCOMPARE(prompt.asked.back().icon, PromptIcon::Error);
     QVERIFY(!prompt.asked.back().text.empty());
     QCOMPARE(Tree(w)->topLevelItemCount(), 0);
+    // A read of a device declared by hand says the same after its own sentence.
+    QVERIFY(Declare(w, 9, 3, 1));
+    Select(w, DeviceNode(w, 9));
+    w.ReadModuleClick();
+    QVERIFY(WaitIdle(w));
+    QCOMPARE(Status(w), QString("Чтение прибора 9 не выполнено. Порт %1 не открыт. %2")
+                            .arg(QString::fromStdString(port), QString::fromStdString(prompt.asked.back().text)));
   }
 
   void aStoppedReadLeavesImageReferenceAndTreeAsTheyWere() {

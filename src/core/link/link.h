@@ -48,6 +48,7 @@ class Link {
   // Why the last OpenPort failed (the text of its message, translated), empty after one that
   // succeeded.
   const std::string& OpenError() const { return openError_; }
+  void ForgetOpenError() { openError_.clear(); }
   // Purges and closes the port; safe when it is already closed.
   void ClosePort();
   bool IsOpen() const { return port_.IsOpen(); }

@@ -18,9 +18,15 @@ void ThreadLoad::run() {
     search_->wait();
     if (afterSearch_) afterSearch_();
   }
+  bus_.link.ForgetOpenError();
   ok_ = RunRead(bus_, address_);
+  portError_ = bus_.link.OpenError();
 }
 
-void ThreadWrite::run() { ok_ = WriteCommand(bus_, address_); }
+void ThreadWrite::run() {
+  bus_.link.ForgetOpenError();
+  ok_ = WriteCommand(bus_, address_);
+  portError_ = bus_.link.OpenError();
+}
 
 }  // namespace vestrel::gui

@@ -42,6 +42,8 @@ class ThreadLoad : public QThread {
         afterSearch_(std::move(afterSearch)) {}
   uint8_t address() const { return address_; }
   bool succeeded() const { return ok_; }
+  // Why the port did not open, empty when it did or was never asked for; read once finished.
+  const std::string& portError() const { return portError_; }
 
  protected:
   void run() override;
@@ -52,6 +54,7 @@ class ThreadLoad : public QThread {
   QThread* search_;
   std::function<void()> afterSearch_;
   std::atomic<bool> ok_{false};
+  std::string portError_;
 };
 
 class ThreadWrite : public QThread {
@@ -61,6 +64,8 @@ class ThreadWrite : public QThread {
       : QThread(parent), bus_(bus), address_(address) {}
   uint8_t address() const { return address_; }
   bool succeeded() const { return ok_; }
+  // Why the port did not open, empty when it did or was never asked for; read once finished.
+  const std::string& portError() const { return portError_; }
 
  protected:
   void run() override;
@@ -69,6 +74,7 @@ class ThreadWrite : public QThread {
   Bus& bus_;
   uint8_t address_;
   std::atomic<bool> ok_{false};
+  std::string portError_;
 };
 
 }  // namespace vestrel::gui

@@ -421,7 +421,13 @@ void TMainW::ReadFinished() {
     ShowStatus(Tr("Чтение прибора %1 остановлено, его конфигурация осталась прежней.").arg(a));
   }
   else
-    ShowStatus(Tr("Чтение прибора %1 не выполнено.").arg(a));
+    ShowStatus(Tr("Чтение прибора %1 не выполнено.").arg(a) + PortFailure(threadLoad_->portError()));
+}
+
+QString TMainW::PortFailure(const std::string& error) const {
+  if (error.empty()) return {};
+  return QLatin1Char(' ') +
+         Tr("Порт %1 не открыт. %2").arg(QString::fromStdString(settings_.PortName), QString::fromStdString(error));
 }
 
 void TMainW::WriteFinished() {
@@ -429,7 +435,7 @@ void TMainW::WriteFinished() {
   if (!threadWrite_ || closing_) return;
   const int a = threadWrite_->address();
   ShowStatus(threadWrite_->succeeded() ? Tr("Конфигурация записана в прибор %1.").arg(a)
-                                       : Tr("Запись в прибор %1 не выполнена.").arg(a));
+                                       : Tr("Запись в прибор %1 не выполнена.").arg(a) + PortFailure(threadWrite_->portError()));
 }
 
 void TMainW::ReadModuleClick() {

@@ -147,6 +147,8 @@ class TMainW : public QMainWindow {
   void SearchFinished();
   void ReadFinished();
   void WriteFinished();
+  // After a read or write that failed: the port and why it did not open, when it did not.
+  QString PortFailure(const std::string& error) const;
   // Shows the element list of a selection, leaving the command states alone.
   void DrawList(const lists::ListSelection& selection);
   // 1.052: after a completed central unit read, yellow with a warning for a caption while the
