@@ -138,7 +138,7 @@ class CompareMonitorTest : public QObject {
                         QString::fromStdString(prompt.Texts().empty() ? "" : prompt.Texts().front())));
     const QStringList rows = Rows(compare.differences());
     QCOMPARE(rows.size(), 1);
-    QVERIFY2(rows[0].startsWith("Реле / Реле 2 / Начальное состояние реле / "), qPrintable(rows[0]));
+    QVERIFY2(rows[0].startsWith("Реле / Реле №02 / Начальное состояние реле / "), qPrintable(rows[0]));
     QVERIFY2(rows[0].endsWith(" / 10 - ПЦН"), qPrintable(rows[0]));
     QCOMPARE(w.StatusText(), QString("Конфигурация отличается от прибора."));
     // What the window holds stayed as it was: image, reference copy, tree.
@@ -148,7 +148,7 @@ class CompareMonitorTest : public QObject {
     QVERIFY(prompt.asked.empty());
     // The filter hides what does not match; copying gives the lines of what is shown.
     compare.differences()->SetFilter("ПЦН");
-    QVERIFY(compare.differences()->VisibleText().contains("Реле 2, Начальное состояние реле: "));
+    QVERIFY(compare.differences()->VisibleText().contains("Реле №02, Начальное состояние реле: "));
     compare.differences()->SetFilter("нет такого");
     QCOMPARE(compare.differences()->VisibleText(), QString());
     compare.differences()->SetFilter("");
@@ -160,8 +160,8 @@ class CompareMonitorTest : public QObject {
     compare.CompareWithFileClick();
     const QStringList fileRows = Rows(compare.differences());
     QCOMPARE(fileRows.size(), 2);
-    QVERIFY2(fileRows[0].startsWith("Реле / Реле 2 / "), qPrintable(fileRows[0]));
-    QVERIFY2(fileRows[1].startsWith("Реле / Реле 4 / "), qPrintable(fileRows[1]));
+    QVERIFY2(fileRows[0].startsWith("Реле / Реле №02 / "), qPrintable(fileRows[0]));
+    QVERIFY2(fileRows[1].startsWith("Реле / Реле №04 / "), qPrintable(fileRows[1]));
     QVERIFY2(fileRows[1].endsWith(" / 9 - Лампа"), qPrintable(fileRows[1]));
     QCOMPARE(w.StatusText(), QString("Конфигурация отличается от файла."));
 
@@ -288,7 +288,7 @@ class CompareMonitorTest : public QObject {
     QVERIFY(!status.contains("не прочитан"));
     const QStringList rows = Rows(w.compareCommands().differences());
     QCOMPARE(rows.size(), 1);
-    QVERIFY2(rows[0].contains("Реле 2"), qPrintable(rows[0]));
+    QVERIFY2(rows[0].contains("Реле №02"), qPrintable(rows[0]));
     // The check value's own failure is no message box of the read's.
     for (const std::string& text : prompt.Texts())
       QVERIFY2(text.find("контрольной суммы") == std::string::npos, text.c_str());
@@ -395,7 +395,7 @@ class CompareMonitorTest : public QObject {
     QCOMPARE(fieldRows.size(), 3);
     const char* loops[] = {"Шлейф №01", "Шлейф №05", "Шлейф №10"};
     for (int i = 0; i < 3; ++i) {
-      QVERIFY2(fieldRows[i].startsWith("Реле / Реле "), qPrintable(fieldRows[i]));
+      QVERIFY2(fieldRows[i].startsWith("Реле / Реле №01 / "), qPrintable(fieldRows[i]));
       QVERIFY2(fieldRows[i].contains(QString("Задержки управления по шлейфам (сек), ") + loops[i]),
                qPrintable(fieldRows[i]));
     }

@@ -121,7 +121,8 @@ void TellApart(const uint8_t* a, int ra, const uint8_t* b, int rb, const Field& 
   right += hex(b, rb);
 }
 
-// "Реле 3", "Зоны 5 «Склад»": the group's caption, the record's number and its name.
+// "Реле №03", "Шлейф №05": a record as the lists name it, else the group's caption and the
+// record's number ("Входы 3"), with its name where it has one.
 std::string ElementText(const FieldGroup& g, const uint8_t* left, const uint8_t* right, int record) {
   std::string out = GroupCaption(g.key);
   if (g.single) return out;
@@ -143,11 +144,10 @@ std::string ElementText(const FieldGroup& g, const uint8_t* left, const uint8_t*
       return Fmt("%s%i, %s%03d", _("Панель №"), EarlyEdition() ? panel + 1 : panel, _("Индикатор №"),
                  record - first + 1);
     }
-  out += ' ';
   int number = counter ? FieldValue(left, *counter, record) : record + 1;
   // A zone that only one side numbers (added or deleted) is known by that side's number.
   if (number == 0 && counter && counter->encoding != Encoding::Number) number = FieldValue(right, *counter, record);
-  out += std::to_string(number);
+  out = g.each ? Fmt(_(g.each), number) : out + ' ' + std::to_string(number);
   if (name) {
     std::string text = name->encoding == Encoding::Name ? _(FieldText(left, *name, record)) : FieldText(left, *name, record);
     if (text.empty() && name->encoding == Encoding::Text) text = FieldText(right, *name, record);

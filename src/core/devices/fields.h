@@ -144,6 +144,9 @@ struct FieldGroup {
   bool single = false;      // one record, described as an object, not an array of them
   bool valuesOnly = false;  // an array of the one field's values, not of objects
   std::span<const Field> fields = {};
+  // A record as the lists name it, a format of its number ("Реле №%.2i"); none: the group's
+  // caption and the number.
+  const char* each = nullptr;
 };
 
 struct FieldTable {

@@ -35,8 +35,8 @@ constexpr Field kModule100[] = {
     ByteAt("uart_mode", "Режим работы UART:", kUart100).Values(kUartModeTable),
 };
 constexpr FieldGroup kGroups100[] = {
-    {.key = "loops", .count = kLoops, .fields = kLoops100},
-    {.key = "relays", .count = kRelays, .fields = kRelays100},
+    {.key = "loops", .count = kLoops, .fields = kLoops100, .each = N_("Шлейф №%.2i")},
+    {.key = "relays", .count = kRelays, .fields = kRelays100, .each = N_("Реле №%.2i")},
     {.key = "module", .single = true, .fields = kModule100},
 };
 constexpr FieldTable kFields100{kGroups100};
@@ -66,8 +66,8 @@ constexpr Field kModule101[] = {
     ByteAt("uart_mode", "Режим работы UART:", In101(kUart101)).Values(kUartModeTable),
 };
 constexpr FieldGroup kGroups101[] = {
-    {.key = "loops", .count = kLoops, .fields = kLoops101},
-    {.key = "relays", .count = kRelays, .fields = kRelays101},
+    {.key = "loops", .count = kLoops, .fields = kLoops101, .each = N_("Шлейф №%.2i")},
+    {.key = "relays", .count = kRelays, .fields = kRelays101, .each = N_("Реле №%.2i")},
     {.key = "module", .single = true, .fields = kModule101},
 };
 constexpr FieldTable kFields101{kGroups101};
