@@ -57,7 +57,7 @@ TEST(CliCompare, DeviceComparedWithTheFileWrittenIntoItIsEqualAndAChangeIsOneLin
            }));
   r = BusCli(dir, h, {"diff", "device:5", "g.dmp"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_EQ(r.out, "005 Relay 4, Initial relay state: 2 - Turn Off (open) -> 10 - CMC\n") << r.out;
+  EXPECT_EQ(r.out, "005 Relay №04, Initial relay state: 2 - Turn Off (open) -> 10 - CMC\n") << r.out;
 
   // Nobody at the address: the exit code every device command gives, not "different".
   r = BusCli(dir, h, {"diff", "device:9", "g.dmp"});
@@ -115,7 +115,7 @@ TEST(CliCompare, ADeviceFileWithASystemFileTakesTheDeviceOfItsTypeOrTheAddressGi
   WriteAll(dir.Path("two.sdmp"), files::SystemFileContent(one.bus));
   WriteAll(dir.Path("relay.dmp"), NewFile(kTypeDena, 101));
   WriteAll(dir.Path("valve.dmp"), NewFile(kTypeRValve, 100));
-  const std::string changed = "005 Relay 4, Initial relay state: ";
+  const std::string changed = "005 Relay №04, Initial relay state: ";
   struct Case {
     std::vector<std::string> args;
     int exit;
@@ -192,7 +192,7 @@ TEST(CliCompare, WriteVerifyNamesTheDamageWhenTheReadBackFailsItsCheckValue) {
     std::string named;       // the line that names it
   };
   const Case cases[] = {
-      {kTypeDena, 101, 5, dena::Program101(1) - dena::kArea101, "  005 Relay 2, Initial relay state: "},
+      {kTypeDena, 101, 5, dena::Program101(1) - dena::kArea101, "  005 Relay №02, Initial relay state: "},
       {kTypeCentral, 200, 127, central::kZoneType + 511, "  127 Zone: 004, Zone type: "},
   };
   for (const Case& k : cases) {

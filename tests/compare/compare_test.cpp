@@ -186,11 +186,11 @@ TEST_F(Comparison, RelayProgramIsToldInTheListsWordsWithItsElement) {
   b.memory[dena::Program101(2) - dena::kArea101] = 10;
   const DeviceComparison c = CompareSnapshots(a, b);
   ASSERT_EQ(c.fields.size(), 1u);
-  EXPECT_EQ(c.fields[0].element, "Реле 3");
+  EXPECT_EQ(c.fields[0].element, "Реле №03");
   EXPECT_EQ(c.fields[0].caption, "Начальное состояние реле");
   EXPECT_EQ(c.fields[0].right, "10 - ПЦН");
   EXPECT_EQ(DifferenceLines(c, true).front(),
-            "003 Реле 3, Начальное состояние реле: " + c.fields[0].left + " -> 10 - ПЦН");
+            "003 Реле №03, Начальное состояние реле: " + c.fields[0].left + " -> 10 - ПЦН");
   EXPECT_TRUE(c.bytes.empty());
 }
 

@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "bus/nodes.h"
 #include "bus/read_write.h"
 #include "link/checksum.h"
 #include "bus/transfer.h"
+#include "compare/sources.h"
 #include "support/bus_rig.h"
 #include "support/device_kinds.h"
 
@@ -229,6 +231,33 @@ TEST_P(DeviceTransfer, WriteSendsWhatChangedOrEverythingWhenItMust) {
   rig.settings.WriteChangesOnly = true;
   write("changes only again, nothing changed", false);
   EXPECT_TRUE(TransferPieces(k, rig.Requests(), true).empty());
+}
+
+// What a write will send, known before it runs (the write preview): the current image put
+// through the write's own preparation (own address, check values, compaction) on a copy. The
+// device then holds exactly that, and the configuration is not touched by asking.
+TEST_P(DeviceTransfer, WhatAWriteWillSendIsKnownBeforeItRuns) {
+  const DeviceKind& k = GetParam();
+  const uint8_t address = AddressOf(k);
+  BusRig rig({DeviceWithMemory(address, k.type, k.version, k.variant, PatternMemory(k, address, true))});
+  rig.Enter(address);
+  ASSERT_TRUE(rig.Read(address));
+  ImageByte(rig.bus, k, address, k.editAt) ^= 0x5A;
+  const std::vector<uint8_t> image = ImageArea(rig.bus, k, address);
+  const std::optional<compare::Snapshot> toWrite = compare::SnapshotToWrite(rig.bus, address);
+  ASSERT_TRUE(toWrite);
+  EXPECT_EQ(ImageArea(rig.bus, k, address), image) << "the configuration stays as it was";
+  ASSERT_TRUE(rig.Write(address));
+  const std::vector<uint8_t> memory = rig.Memory(address);
+  std::size_t compared = 0;
+  for (const auto& [offset, count] : TransferUnits(k))
+    for (int i = 0; i < count; ++i) {
+      const std::size_t at = static_cast<std::size_t>(offset + i);
+      if (at >= toWrite->memory.size()) continue;
+      ASSERT_EQ(int{toWrite->memory[at]}, int{memory[at]}) << "offset " << at;
+      ++compared;
+    }
+  EXPECT_GT(compared, k.editAt);
 }
 
 TEST_P(DeviceTransfer, AnotherTypeOrVersionAtTheAddressChangesNothing) {

@@ -117,6 +117,31 @@ class MainWindowFeedbackTest : public QObject {
     QCOMPARE(prompt.asked.back().icon, PromptIcon::Error);
   }
 
+  // A port that does not open says nothing about the bus: the search names the port and why,
+  // never "Найдено приборов: 0".
+  void aPortThatDoesNotOpenIsNotAnEmptyBus() {
+    const std::string port = "/dev/vestrel-no-such-port";
+    StartDirectory dir(Settings(port));
+    TMainW w;
+    ScriptedPrompt prompt(w);
+    w.SearchModuleClick();
+    QVERIFY(WaitIdle(w));
+    const QString status = Status(w);
+    QVERIFY2(!status.contains("Найдено приборов"), qPrintable(status));
+    QCOMPARE(status, QString("Поиск приборов не выполнен: порт %1 не открыт. %2")
+                         .arg(QString::fromStdString(port), QString::fromStdString(prompt.asked.back().text)));
+    QCOMPARE(prompt.asked.back().icon, PromptIcon::Error);
+    QVERIFY(!prompt.asked.back().text.empty());
+    QCOMPARE(Tree(w)->topLevelItemCount(), 0);
+    // A read of a device declared by hand says the same after its own sentence.
+    QVERIFY(Declare(w, 9, 3, 1));
+    Select(w, DeviceNode(w, 9));
+    w.ReadModuleClick();
+    QVERIFY(WaitIdle(w));
+    QCOMPARE(Status(w), QString("Чтение прибора 9 не выполнено. Порт %1 не открыт. %2")
+                            .arg(QString::fromStdString(port), QString::fromStdString(prompt.asked.back().text)));
+  }
+
   void aStoppedReadLeavesImageReferenceAndTreeAsTheyWere() {
     SlowCabinet bench;
     TMainW& w = bench.w;
@@ -180,10 +205,19 @@ class MainWindowFeedbackTest : public QObject {
     list->setCurrentItem(list->topLevelItem(0));
     w.PropertyClick(list);
     QVERIFY(AnotherWindowShows(w));
+    // While the write's question waits, the bar does not say that the write runs.
+    QStringList atQuestion;
+    w.prompt().SetAnswerProvider([&](const PromptRequest& r) {
+      prompt.asked.push_back(r);
+      if (r.question) atQuestion << Status(w);
+      return true;
+    });
     w.MenuWriteModuleClick();
     QVERIFY(w.TransferRunning());
     QVERIFY(!AnotherWindowShows(w));
     QTRY_VERIFY_WITH_TIMEOUT(w.findChild<QProgressBar*>("ProgressBar1")->text().contains('%'), 5000);
+    QCOMPARE(atQuestion, QStringList{QString()});
+    QCOMPARE(Status(w), QString("Запись в прибор 20..."));
     // Moving about the tree during the write gives them back to no one.
     for (QTreeWidgetItem* node : {DeviceNode(w, 20), GroupNode(w, 20, "Таймера")}) {
       Select(w, node);

@@ -37,11 +37,15 @@ static_assert(sizeof(ModuleEntry) == 26, "the module table record is 26 bytes");
 
 // A read or write routine of one firmware version; the port is open when it is called.
 using DeviceRoutine = bool (*)(Bus& bus, ModuleEntry& entry);
+// What a write routine does to the current image before it sends it (the device's own address,
+// check values, the central unit's compaction), so that what it sends can be known beforehand.
+using WritePreparation = void (*)(Bus& bus, const ModuleEntry& entry);
 
 struct VersionSlotEntry {
   uint8_t Version = 0;  // 0: empty slot
   DeviceRoutine Read = nullptr;
   DeviceRoutine Write = nullptr;
+  WritePreparation Prepare = nullptr;  // none: the image goes as it stands
 };
 
 struct ModuleTypeEntry {

@@ -127,6 +127,8 @@ SearchOutcome RunSearch(Bus& bus) {
       bus.events.DeviceFound(bus.modules[a]);
       bus.progress.Step();
     }
+  } else {
+    outcome.portError = bus.link.OpenError();
   }
   EndSearch(bus);
   if (outcome.stoppedAt != 0)

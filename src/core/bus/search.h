@@ -25,6 +25,9 @@ struct SearchOutcome {
   // port), 0 when it was complete or never began (the port did not open).
   uint8_t stoppedAt = 0;
   int leftOut = 0;  // devices that answered and were reported and left out (a second central unit)
+  // Set when the port did not open (why, translated): nothing was asked, so nothing was found
+  // either, and the bus is not known to be empty.
+  std::string portError;
 };
 
 // The search thread: clears the table, opens the port, polls the addresses and ends with

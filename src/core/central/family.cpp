@@ -143,7 +143,7 @@ constexpr TypeDescriptor kTypes[] = {{
     .loops = 3,
     .treeIcon = 1,
     .listIcon = 1,
-    .slots = {{200, ReadCentralUnit, WriteCentralUnit}},
+    .slots = {{200, ReadCentralUnit, WriteCentralUnit, PrepareCentralUnit}},
     .groups = kNodes,
 }};
 

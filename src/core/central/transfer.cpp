@@ -133,6 +133,11 @@ bool ReadCentralUnit(Bus& bus, ModuleEntry& entry) {
   return true;
 }
 
+void PrepareCentralUnit(Bus& bus, const ModuleEntry&) {
+  central::CompactBeforeStoring(bus);
+  central::StampChecksum(bus.central.current.data());
+}
+
 bool WriteCentralUnit(Bus& bus, ModuleEntry& entry) {
   using namespace central;
   if (!entry.ConfigLoaded) return false;
@@ -143,8 +148,7 @@ bool WriteCentralUnit(Bus& bus, ModuleEntry& entry) {
   bus.progress.SetPosition(1);
 
   uint8_t* image = bus.central.current.data();
-  CompactBeforeStoring(bus);
-  StampChecksum(image);
+  PrepareCentralUnit(bus, entry);
 
   if (!WriteRegions(bus, entry, kTransferRegions, image, bus.central.reference.data()))
     return FailTransfer(bus);

@@ -35,6 +35,17 @@ constexpr GroupName kGroupNames[] = {
 using lists::detail::Fmt;
 
 // A caption as a label before a value: without the colon some captions end with.
+std::string Label(const char* caption);
+
+// The caption of value `e` of field `f`: an array's value names which one it is, as the lists
+// name it ("Задержки управления по шлейфам (сек), Шлейф №02").
+std::string FieldCaption(const Field& f, int e) {
+  std::string caption = Label(f.caption);
+  if (f.count == 0) return caption;
+  if (f.each) return caption + ", " + Fmt(_(f.each), e + 1);
+  return caption + " [" + std::to_string(e + 1) + "]";
+}
+
 std::string Label(const char* caption) {
   std::string text;
   // A caption laid out over two lines in a window reads as one line here.
@@ -110,7 +121,8 @@ void TellApart(const uint8_t* a, int ra, const uint8_t* b, int rb, const Field& 
   right += hex(b, rb);
 }
 
-// "Реле 3", "Зоны 5 «Склад»": the group's caption, the record's number and its name.
+// "Реле №03", "Шлейф №05": a record as the lists name it, else the group's caption and the
+// record's number ("Входы 3"), with its name where it has one.
 std::string ElementText(const FieldGroup& g, const uint8_t* left, const uint8_t* right, int record) {
   std::string out = GroupCaption(g.key);
   if (g.single) return out;
@@ -132,11 +144,10 @@ std::string ElementText(const FieldGroup& g, const uint8_t* left, const uint8_t*
       return Fmt("%s%i, %s%03d", _("Панель №"), EarlyEdition() ? panel + 1 : panel, _("Индикатор №"),
                  record - first + 1);
     }
-  out += ' ';
   int number = counter ? FieldValue(left, *counter, record) : record + 1;
   // A zone that only one side numbers (added or deleted) is known by that side's number.
   if (number == 0 && counter && counter->encoding != Encoding::Number) number = FieldValue(right, *counter, record);
-  out += std::to_string(number);
+  out = g.each ? Fmt(_(g.each), number) : out + ' ' + std::to_string(number);
   if (name) {
     std::string text = name->encoding == Encoding::Name ? _(FieldText(left, *name, record)) : FieldText(left, *name, record);
     if (text.empty() && name->encoding == Encoding::Text) text = FieldText(right, *name, record);
@@ -340,7 +351,7 @@ void CompareCentralImages(const FieldTable& table, const uint8_t* a, const uint8
           d.record = ra;
           d.field = f.count > 0 ? std::string(f.key) + "[" + std::to_string(e) + "]" : f.key;
           d.element = element;
-          d.caption = Label(f.caption);
+          d.caption = FieldCaption(f, e);
           d.left = std::move(lv);
           d.right = std::move(rv);
           const std::vector<FieldBits> bits = BitsOf(f, ra, e);
@@ -463,7 +474,7 @@ DeviceComparison CompareSnapshots(const Snapshot& left, const Snapshot& right, b
           d.record = r;
           d.field = f.count > 0 ? std::string(f.key) + "[" + std::to_string(e) + "]" : f.key;
           d.element = element;
-          d.caption = Label(f.caption);
+          d.caption = FieldCaption(f, e);
           d.left = ValueText(a, f, r, e);
           d.right = ValueText(b, f, r, e);
           TellApart(a, r, b, r, f, e, d.left, d.right);

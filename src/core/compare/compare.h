@@ -35,7 +35,7 @@ struct FieldDifference {
   std::string group;         // the field table's group key ("zones", "relays" ...)
   int record = 0;            // the record's index in its group
   std::string field;         // the field's key; "key[i]" for value i of an array field
-  std::string element;       // "Реле 3", "Зоны 5 «Склад»" (translated)
+  std::string element;       // "Реле №03", "Зона: 005 «Склад»" (translated)
   std::string caption;       // the field's caption (translated)
   std::string left, right;   // the values
   std::size_t offset = 0;    // the first byte of the field in the memory

@@ -64,6 +64,27 @@ std::optional<Snapshot> SnapshotOf(Bus& bus, uint8_t address, bool reference) {
   return s;
 }
 
+std::optional<Snapshot> SnapshotToWrite(Bus& bus, uint8_t address) {
+  const ModuleEntry& e = bus.Module(address);
+  if (e.Address == 0 || !e.ConfigLoaded) return std::nullopt;
+  const ModuleTypeEntry& row = CatalogueRow(e.Type);
+  const WritePreparation prepare = e.VersionSlot <= 1 ? row.Versions[e.VersionSlot].Prepare : nullptr;
+  if (!prepare) return SnapshotOf(bus, address);
+  // A bus of its own that holds a copy of the device's record and images.
+  FileBus f(bus.prompt, bus.settings);
+  Bus& copy = *f.bus;
+  copy.Module(address) = e;
+  if (e.Type == kTypeCentral) {
+    copy.central = bus.central;
+  } else if (const ImagePair* p = bus.DeviceImages(address)) {
+    copy.images.Pair(FamilyOfType(e.Type), address) = *p;
+  }
+  prepare(copy, copy.Module(address));
+  std::optional<Snapshot> s = SnapshotOf(copy, address);
+  if (s) s->caption = DeviceCaption(e);
+  return s;
+}
+
 bool ChangesOnlyWrite(const Bus& bus, uint8_t address) {
   return bus.settings.WriteChangesOnly && !bus.fullWrite[address & 0x7F];
 }
@@ -111,7 +132,15 @@ std::optional<Snapshot> ReadDeviceSnapshot(Bus& bus, uint8_t address) { return S
 std::optional<Snapshot> ScratchRead(Bus& bus, uint8_t address, Prompt& prompt, const MemorySpans* only,
                                     const bool* keepFailed) {
   const ModuleEntry& e = bus.Module(address);
+  const ImagePair* images = e.Type != kTypeCentral && e.Address != 0 ? bus.DeviceImages(address) : nullptr;
+  return ScratchRead(bus, ScratchSeed{address, e, &bus.central, images}, prompt, only, keepFailed);
+}
+
+std::optional<Snapshot> ScratchRead(Bus& bus, const ScratchSeed& seed, Prompt& prompt, const MemorySpans* only,
+                                    const bool* keepFailed) {
+  const ModuleEntry& e = seed.entry;
   if (e.Address == 0) return std::nullopt;
+  const uint8_t address = seed.address;
   auto scratch = std::make_unique<Bus>(bus.link.port(), prompt, bus.progress, bus.settings);
   scratch->link.observer = bus.link.observer.load();
   ModuleEntry& copy = scratch->Module(address);
@@ -121,9 +150,9 @@ std::optional<Snapshot> ScratchRead(Bus& bus, uint8_t address, Prompt& prompt, c
   if (only) {
     // What is not asked for stays as written.
     if (e.Type == kTypeCentral) {
-      scratch->central = bus.central;
-    } else if (const ImagePair* p = bus.DeviceImages(address)) {
-      scratch->images.Pair(FamilyOfType(e.Type), address) = *p;
+      if (seed.central) scratch->central = *seed.central;
+    } else if (seed.images) {
+      scratch->images.Pair(FamilyOfType(e.Type), address) = *seed.images;
     }
     scratch->readOnly = only;
   }

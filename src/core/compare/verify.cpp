@@ -1,9 +1,11 @@
 #include "compare/verify.h"
 
 #include <cstring>
+#include <utility>
 
 #include "app/i18n.h"
 #include "compare/sources.h"
+#include "devices/device_types.h"
 
 namespace vestrel::compare {
 namespace {
@@ -30,13 +32,27 @@ class VerifyingPrompt : public Prompt {
 
 }  // namespace
 
-Verification VerifyWrite(Bus& bus, uint8_t address, bool onlySent) {
+std::optional<WrittenDevice> KeepWritten(Bus& bus, uint8_t address, bool onlySent) {
+  std::optional<Snapshot> snapshot = SnapshotOf(bus, address);
+  if (!snapshot) return std::nullopt;
+  WrittenDevice w;
+  w.entry = bus.Module(address);
+  w.snapshot = std::move(*snapshot);
+  if (w.entry.Type == kTypeCentral)
+    w.central = bus.central;
+  else if (const ImagePair* p = bus.DeviceImages(address))
+    w.images = *p;
+  if (onlySent && bus.lastWriteAddress == address) w.sent = bus.lastWrite;
+  return w;
+}
+
+Verification VerifyWrite(Bus& bus, const WrittenDevice& written) {
   Verification v;
-  const std::optional<Snapshot> written = SnapshotOf(bus, address);
-  if (!written) return v;
   VerifyingPrompt prompt(bus.prompt);
-  const MemorySpans* only = onlySent && bus.lastWriteAddress == address ? &bus.lastWrite : nullptr;
-  const std::optional<Snapshot> read = ScratchRead(bus, address, prompt, only, &prompt.checkFailed);
+  const MemorySpans* only = written.sent ? &*written.sent : nullptr;
+  ScratchSeed seed{written.snapshot.address, written.entry, written.central ? &*written.central : nullptr,
+                   written.images ? &*written.images : nullptr};
+  const std::optional<Snapshot> read = ScratchRead(bus, seed, prompt, only, &prompt.checkFailed);
   if (!read) return v;
   v.read = true;
   v.checkFailed = prompt.checkFailed;
@@ -45,8 +61,13 @@ Verification VerifyWrite(Bus& bus, uint8_t address, bool onlySent) {
   } else {
     v.bytesRead = read->memory.size();
   }
-  v.comparison = CompareSnapshots(*written, *read, true);
+  v.comparison = CompareSnapshots(written.snapshot, *read, true);
   return v;
+}
+
+Verification VerifyWrite(Bus& bus, uint8_t address, bool onlySent) {
+  const std::optional<WrittenDevice> written = KeepWritten(bus, address, onlySent);
+  return written ? VerifyWrite(bus, *written) : Verification{};
 }
 
 std::vector<std::string> VerificationLines(const Verification& v) {

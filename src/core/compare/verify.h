@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,27 @@ struct Verification {
   std::size_t bytesRead = 0;    // of its memory, as its transfers count them
   bool Holds() const { return read && !checkFailed && comparison.Equal(); }
 };
+
+// What a write of one device left, kept by whoever verifies it later: the device's record, its
+// images as they stood after the write, and the spans the write sent (none: read it all back).
+// A copy of its own, so that edits made after the write and work on other threads leave it be.
+struct WrittenDevice {
+  ModuleEntry entry;
+  Snapshot snapshot;
+  std::optional<CentralStore> central;  // the central unit's
+  std::optional<ImagePair> images;      // any other device's
+  std::optional<MemorySpans> sent;
+};
+
+// Keeps what the last write of the device at `address` of `bus` left; empty when the device holds
+// no configuration. With `onlySent` false, or no write of that device on record, the whole
+// memory is to be read back.
+std::optional<WrittenDevice> KeepWritten(Bus& bus, uint8_t address, bool onlySent = true);
+
+// Reads back what `written` says was sent over the port, prompt and progress of `bus` (its images
+// stay as they are) and compares every byte of the device with what was written; the rest of the
+// device's memory is taken as written, and a check value is tested over the whole.
+Verification VerifyWrite(Bus& bus, const WrittenDevice& written);
 
 // Reads back the device at `address` of `bus` after a write and compares it with its current
 // image. With `onlySent` and a last write of this device on record, only what that write sent is

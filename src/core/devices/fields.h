@@ -67,6 +67,9 @@ struct Field {
   // The field reads bits that another field of the table reads too (a flag byte shown whole
   // beside its flags). Only fields that say so may overlap.
   bool sharesByte = false;
+  // An array's values as the lists name them, a format of the value's number from 1
+  // ("Шлейф №%.2i"); none: the number in brackets.
+  const char* each = nullptr;
 
   // Changed copies, so that a table reads as one line per field.
   constexpr Field Values(CodeTable table) const { Field f = *this; f.values = table; return f; }
@@ -76,6 +79,7 @@ struct Field {
   constexpr Field Shown(Shape how) const { Field f = *this; f.shape = how; return f; }
   constexpr Field Shares() const { Field f = *this; f.sharesByte = true; return f; }
   constexpr Field Array(int values, std::size_t apart) const { Field f = *this; f.count = values; f.step = apart; return f; }
+  constexpr Field Each(const char* format) const { Field f = *this; f.each = format; return f; }
   constexpr Field From(int number) const { Field f = *this; f.first = number; return f; }
   constexpr Field HighAt(std::size_t at) const { Field f = *this; f.high = at; return f; }
   constexpr Field Length(std::size_t bytes) const { Field f = *this; f.length = bytes; return f; }
@@ -140,6 +144,9 @@ struct FieldGroup {
   bool single = false;      // one record, described as an object, not an array of them
   bool valuesOnly = false;  // an array of the one field's values, not of objects
   std::span<const Field> fields = {};
+  // A record as the lists name it, a format of its number ("Реле №%.2i"); none: the group's
+  // caption and the number.
+  const char* each = nullptr;
 };
 
 struct FieldTable {

@@ -4,6 +4,8 @@
 #include "link/link.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
@@ -63,25 +65,27 @@ Link::Link(SerialPort& port, Prompt& prompt, const SystemSettings& settings)
 bool Link::OpenPort(const std::string& portName, int32_t baudRate) {
   portName_ = portName;
   lossReported_ = false;
+  openError_.clear();
+  auto fail = [&](std::string text) {
+    openError_ = std::move(text);
+    prompt_.Message(_("Тут эта :"), openError_, PromptIcon::Error);
+    return false;
+  };
   switch (port_.Open(portName, baudRate)) {
     case SerialPort::OpenResult::CannotOpen:
-      prompt_.Message(_("Тут эта :"), _("Порт надо пологать: Занят.Отсутствует.Выведен из строя."),
-                      PromptIcon::Error);
-      return false;
+      return fail(_("Порт надо пологать: Занят.Отсутствует.Выведен из строя."));
     case SerialPort::OpenResult::PermissionDenied:
-      prompt_.Message(_("Тут эта :"),
-                      _("Нет прав на открытие порта. Пользователь должен входить в группу dialout: "
-                        "sudo usermod -aG dialout ИМЯ, затем выйти из системы и войти снова."),
-                      PromptIcon::Error);
-      return false;
+      return fail(_("Нет прав на открытие порта. Пользователь должен входить в группу dialout: "
+                    "sudo usermod -aG dialout ИМЯ, затем выйти из системы и войти снова."));
     case SerialPort::OpenResult::CannotReadLineSettings:
-      prompt_.Message(_("Тут эта :"), _("Фигня какаято не смог GetCommState(ComPort, &dcb)"), PromptIcon::Error);
       port_.Close();
-      return false;
+      return fail(_("Фигня какаято не смог GetCommState(ComPort, &dcb)"));
     case SerialPort::OpenResult::Ok:
       break;
   }
-  return port_.SetTimeouts(LinkTimeouts(baudRate, settings_.TimeOutRead, settings_.TimeOutWrite));
+  if (port_.SetTimeouts(LinkTimeouts(baudRate, settings_.TimeOutRead, settings_.TimeOutWrite))) return true;
+  openError_ = _("Не удалось задать порту времена ожидания.");
+  return false;
 }
 
 void Link::ClosePort() {

@@ -45,6 +45,10 @@ class Link {
 
   // Opens and configures the port; shows the port message and returns false on failure.
   bool OpenPort(const std::string& portName, int32_t baudRate);
+  // Why the last OpenPort failed (the text of its message, translated), empty after one that
+  // succeeded.
+  const std::string& OpenError() const { return openError_; }
+  void ForgetOpenError() { openError_.clear(); }
   // Purges and closes the port; safe when it is already closed.
   void ClosePort();
   bool IsOpen() const { return port_.IsOpen(); }
@@ -97,6 +101,7 @@ class Link {
   Prompt& prompt_;
   const SystemSettings& settings_;
   std::string portName_;
+  std::string openError_;
   bool lossReported_ = false;
   bool firstSend_ = true;  // the next send is the first of its exchange
 };

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -83,13 +84,14 @@ void CompareCommands::ShowPendingChanges() {
   const uint8_t a = SelectedAddress();
   Bus& bus = window_.bus();
   if (a == 0 || !window_.TransferRunning() || !compare::ChangesOnlyWrite(bus, a)) return;
+  // What the device holds against what the write will send, prepared as the write prepares it.
   const std::optional<compare::Snapshot> device = compare::SnapshotOf(bus, a, true);
-  const std::optional<compare::Snapshot> changed = compare::SnapshotOf(bus, a);
+  const std::optional<compare::Snapshot> changed = compare::SnapshotToWrite(bus, a);
   if (!device || !changed) return;
   const compare::DeviceComparison c = compare::CompareSnapshots(*device, *changed, true);
   if (c.Equal()) return;
   ShowDifferences(Tr("Будет записано в прибор: ") + Q(DeviceCaption(bus.Module(a))), c, Tr("Прибор"),
-                  Tr("Будет записано"));
+                  Tr("Будет записано"), a);
 }
 
 // The monitor listens to the bus's link and the differences window belongs to the comparisons:
@@ -126,9 +128,18 @@ uint8_t CompareCommands::LoadedSelection() {
 }
 
 void CompareCommands::ShowDifferences(const QString& title, const compare::DeviceComparison& c, const QString& left,
-                                      const QString& right) {
+                                      const QString& right, uint8_t address) {
   if (!differences_) differences_ = new DifferencesWindow(&window_);
   differences_->Show(title, c, left, right);
+  shownAddress_ = address;
+}
+
+void CompareCommands::WriteEnded(uint8_t address) {
+  // Whatever the window lists of that device was drawn before the write.
+  if (!differences_ || shownAddress_ != address || differences_->Stale()) return;
+  differences_->MarkStale(Tr("Составлено до записи в прибор %1 (%2): список больше не текущий.")
+                              .arg(address)
+                              .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
 }
 
 void CompareCommands::CompareWithFileClick() {
@@ -167,9 +178,9 @@ void CompareCommands::CompareWithFileClick() {
   if (!current) return;
   const compare::DeviceComparison c = compare::CompareSnapshots(*current, *file);
   const QString name = QFileInfo(choice->path).fileName();
-  ShowDifferences(Q(DeviceCaption(bus.Module(a))) + QStringLiteral(" / ") + name, c, Tr("Конфигурация"), name);
+  ShowDifferences(Q(DeviceCaption(bus.Module(a))) + QStringLiteral(" / ") + name, c, Tr("Конфигурация"), name, a);
   // Another type or firmware is said as it is, not as a difference.
-  window_.statusBar()->showMessage(!c.error.empty() ? Q(c.error)
+  window_.ShowStatus(!c.error.empty() ? Q(c.error)
                                    : c.Equal()      ? Tr("Конфигурация совпадает с файлом.")
                                                     : Tr("Конфигурация отличается от файла."));
 }
@@ -180,25 +191,26 @@ void CompareCommands::CompareWithDeviceClick() {
   Bus& bus = window_.bus();
   const std::optional<compare::Snapshot> current = compare::SnapshotOf(bus, a);
   if (!current) return;
+  window_.ShowStatus(Tr("Сравнение: чтение прибора %1...").arg(a));
   const std::optional<compare::Snapshot> device = ReadScratch(a);
   if (!device) {
-    window_.statusBar()->showMessage(Tr("Сравнение не выполнено: прибор не прочитан."));
+    window_.ShowStatus(Tr("Сравнение не выполнено: прибор не прочитан."));
     return;
   }
   const compare::DeviceComparison c = compare::CompareSnapshots(*current, *device);
-  ShowDifferences(Q(DeviceCaption(bus.Module(a))), c, Tr("Конфигурация"), Tr("Прибор"));
-  window_.statusBar()->showMessage(c.Equal() ? Tr("Конфигурация совпадает с прибором.")
+  ShowDifferences(Q(DeviceCaption(bus.Module(a))), c, Tr("Конфигурация"), Tr("Прибор"), a);
+  window_.ShowStatus(c.Equal() ? Tr("Конфигурация совпадает с прибором.")
                                              : Tr("Конфигурация отличается от прибора."));
 }
 
 void CompareCommands::OfferVerify(uint8_t address) {
   // What was written is kept now: the person may edit the configuration before verifying.
-  written_ = compare::SnapshotOf(window_.bus(), address);
+  written_ = compare::KeepWritten(window_.bus(), address);
   if (!written_) return;
   if (!verify_) {
     verify_ = new QPushButton(Tr("Проверить запись"), window_.statusBar());
     verify_->setObjectName(QStringLiteral("VerifyWrite"));
-    verify_->setToolTip(Tr("Прочитать прибор и сравнить с тем, что записано"));
+    verify_->setToolTip(Tr("Прочитать из прибора то, что записано, и сравнить"));
     connect(verify_, &QPushButton::clicked, this, &CompareCommands::VerifyWrite);
     window_.statusBar()->addPermanentWidget(verify_);
   }
@@ -210,29 +222,44 @@ bool CompareCommands::VerifyOffered() const { return verify_ && verify_->isVisib
 
 void CompareCommands::VerifyWrite() {
   if (!written_ || running_ || window_.TransferRunning()) return;
-  const uint8_t address = written_->address;
+  const uint8_t address = written_->snapshot.address;
   verify_->hide();
   Bus& bus = window_.bus();
   const ModuleEntry& e = bus.Module(address);
   // The device at that address must still be the one written.
-  if (e.Address == 0 || e.Type != written_->type || e.Version != written_->version) return;
-  const std::optional<compare::Snapshot> device = ReadScratch(address);
-  if (!device) {
-    window_.statusBar()->showMessage(Tr("Проверка записи не выполнена: прибор не прочитан."));
+  if (e.Address == 0 || e.Type != written_->snapshot.type || e.Version != written_->snapshot.version) return;
+  window_.ShowStatus(Tr("Проверка записи: чтение из прибора %1 того, что записано...").arg(address));
+  // The worker gets its own copy of what was written and hands the verdict back.
+  compare::Verification v;
+  RunOnWorker([&bus, &v, written = *written_] { v = compare::VerifyWrite(bus, written); });
+  if (closeAsked_) return;
+  if (!v.read) {
+    window_.ShowStatus(Tr("Проверка записи не выполнена: прибор не прочитан."));
     return;
   }
-  // Every byte: the device must hold exactly what was sent, its own address and check value too.
-  const compare::DeviceComparison c = compare::CompareSnapshots(*written_, *device, true);
-  if (c.Equal()) {
-    window_.statusBar()->showMessage(Tr("Проверка записи: прибор хранит записанное."));
+  const QString title = Tr("Проверка записи: ") + Q(DeviceCaption(e));
+  if (v.Holds()) {
+    window_.ShowStatus(Tr("Проверка записи: прибор хранит записанное."));
+    // A list on show of that device gives way to the verification's verdict.
+    if (differences_ && differences_->isVisible() && shownAddress_ == address)
+      ShowDifferences(title, v.comparison, Tr("Записано"), Tr("Прибор"), address);
     return;
   }
-  window_.statusBar()->showMessage(Tr("Проверка записи: прибор хранит не то, что записано (различий: %1).")
-                                       .arg(c.fields.size() + c.bytes.size()));
-  ShowDifferences(Q(DeviceCaption(e)), c, Tr("Записано"), Tr("Прибор"));
+  QString text = Tr("Проверка записи: прибор хранит не то, что записано (различий: %1).")
+                     .arg(v.comparison.fields.size() + v.comparison.bytes.size());
+  if (v.checkFailed) text += QLatin1Char(' ') + Tr("Контрольная сумма прочитанной конфигурации не сходится.");
+  window_.ShowStatus(text);
+  ShowDifferences(title, v.comparison, Tr("Записано"), Tr("Прибор"), address);
 }
 
 std::optional<compare::Snapshot> CompareCommands::ReadScratch(uint8_t address) {
+  std::optional<compare::Snapshot> result;
+  Bus& bus = window_.bus();
+  RunOnWorker([&bus, &result, address] { result = compare::ReadDeviceSnapshot(bus, address); });
+  return closeAsked_ ? std::nullopt : result;
+}
+
+void CompareCommands::RunOnWorker(const std::function<void()>& work) {
   Bus& bus = window_.bus();
   running_ = true;
   const UprElementFlags saved = bus.upr;
@@ -240,8 +267,7 @@ std::optional<compare::Snapshot> CompareCommands::ReadScratch(uint8_t address) {
   window_.SetUprElements(off);
   QWidget* central = window_.centralWidget();
   if (central) central->setEnabled(false);
-  std::optional<compare::Snapshot> result;
-  QThread* worker = QThread::create([&] { result = compare::ReadDeviceSnapshot(bus, address); });
+  QThread* worker = QThread::create(work);
   QEventLoop loop;
   connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
   worker->start();
@@ -254,7 +280,6 @@ std::optional<compare::Snapshot> CompareCommands::ReadScratch(uint8_t address) {
   running_ = false;
   window_.ReDrawList();
   if (closeAsked_) QTimer::singleShot(0, &window_, &QWidget::close);
-  return closeAsked_ ? std::nullopt : result;
 }
 
 bool CompareCommands::eventFilter(QObject* watched, QEvent* event) {

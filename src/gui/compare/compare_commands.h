@@ -13,6 +13,8 @@
 #include <optional>
 
 #include "compare/compare.h"
+#include "compare/verify.h"
+#include <functional>
 #include "mainwindow/file_dialogs.h"
 
 class QAction;
@@ -38,7 +40,11 @@ class CompareCommands : public QObject {
   // and messages stay as they are).
   void OfferVerify(uint8_t address);
   bool VerifyOffered() const;
-  // The button's work: reads the device and compares every byte with what was written; the
+  // A write of the device at `address` ended (done or not): a list of that device on show was
+  // drawn before it and is marked so.
+  void WriteEnded(uint8_t address);
+  // The button's work: reads back what the write sent and compares every byte of the device with
+  // what was written (a read-back that fails its check value still names what differs); the
   // outcome in the status bar, the differences in their window.
   void VerifyWrite();
 
@@ -63,8 +69,10 @@ class CompareCommands : public QObject {
   // Reads the device into a scratch copy on a worker thread; the window's commands are off and
   // its tree and lists closed to the person meanwhile, the monitor and the progress bar live.
   std::optional<compare::Snapshot> ReadScratch(uint8_t address);
+  // Runs `work` on a worker thread in the same way, and waits for it with the window alive.
+  void RunOnWorker(const std::function<void()>& work);
   void ShowDifferences(const QString& title, const compare::DeviceComparison& c, const QString& left,
-                       const QString& right);
+                       const QString& right, uint8_t address);
   void UpdateStates();
   // At the start of a write that sends only the changes: the elements it is about to change.
   void ShowPendingChanges();
@@ -76,7 +84,8 @@ class CompareCommands : public QObject {
   BusMonitorDock* monitor_ = nullptr;
   FileDialogProvider fileDialogs_;
   QPushButton* verify_ = nullptr;  // in the status bar, shown after a write
-  std::optional<compare::Snapshot> written_;
+  std::optional<compare::WrittenDevice> written_;  // the window's copy of what the write left
+  uint8_t shownAddress_ = 0;  // the device the differences window lists
   bool running_ = false;
   bool closeAsked_ = false;  // the window was asked to close while a read ran
 };

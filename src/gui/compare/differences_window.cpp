@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTime>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -32,6 +34,15 @@ DifferencesWindow::DifferencesWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   title_->setObjectName(QStringLiteral("DifferencesTitle"));
   title_->setTextFormat(Qt::PlainText);
   title_->setWordWrap(true);
+  when_ = new QLabel(this);
+  when_->setObjectName(QStringLiteral("DifferencesWhen"));
+  when_->setTextFormat(Qt::PlainText);
+  stale_ = new QLabel(this);
+  stale_->setObjectName(QStringLiteral("DifferencesStale"));
+  stale_->setTextFormat(Qt::PlainText);
+  stale_->setWordWrap(true);
+  stale_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+  stale_->hide();
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("DifferencesSummary"));
   summary_->setTextFormat(Qt::PlainText);
@@ -48,14 +59,25 @@ DifferencesWindow::DifferencesWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   tree_->header()->setSectionResizeMode(QHeaderView::Interactive);
 
+  auto* close = new QPushButton(Tr("Закрыть"), this);
+  close->setObjectName(QStringLiteral("DifferencesClose"));
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+
   auto* bar = new QHBoxLayout;
   bar->addWidget(filter_, 1);
   bar->addWidget(copy);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(summary_, 1);
+  bottom->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title_);
+  layout->addWidget(when_);
+  layout->addWidget(stale_);
   layout->addLayout(bar);
   layout->addWidget(tree_, 1);
-  layout->addWidget(summary_);
+  layout->addLayout(bottom);
   connect(filter_, &QLineEdit::textChanged, this, &DifferencesWindow::SetFilter);
   connect(copy, &QPushButton::clicked, this, &DifferencesWindow::CopyVisible);
   resize(760, 460);
@@ -64,6 +86,10 @@ DifferencesWindow::DifferencesWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 void DifferencesWindow::Show(const QString& title, const compare::DeviceComparison& c, const QString& leftName,
                              const QString& rightName) {
   title_->setText(title);
+  when_->setText(Tr("Составлено в %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+  stale_->hide();
+  stale_->clear();
+  tree_->setEnabled(true);
   tree_->clear();
   tree_->setHeaderLabels({Tr("Элемент"), Tr("Параметр"), leftName, rightName});
   // Groups in the order the differences come, which is the order of the field tables.
@@ -107,6 +133,14 @@ void DifferencesWindow::Show(const QString& title, const compare::DeviceComparis
   raise();
   activateWindow();
 }
+
+void DifferencesWindow::MarkStale(const QString& note) {
+  stale_->setText(note);
+  stale_->show();
+  tree_->setEnabled(false);
+}
+
+bool DifferencesWindow::Stale() const { return !stale_->text().isEmpty(); }
 
 void DifferencesWindow::SetFilter(const QString& text) {
   if (filter_->text() != text) filter_->setText(text);  // comes back here once

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "bus/bus.h"
 
@@ -18,6 +19,8 @@ class ThreadCom : public QThread {
  public:
   explicit ThreadCom(Bus& bus, QObject* parent = nullptr) : QThread(parent), bus_(bus) {}
   int found() const { return found_; }
+  // Why the port did not open, empty when it did; read once the thread has finished.
+  const std::string& portError() const { return portError_; }
 
  protected:
   void run() override;
@@ -25,6 +28,7 @@ class ThreadCom : public QThread {
  private:
   Bus& bus_;
   std::atomic<int> found_{0};
+  std::string portError_;
 };
 
 class ThreadLoad : public QThread {
@@ -38,6 +42,8 @@ class ThreadLoad : public QThread {
         afterSearch_(std::move(afterSearch)) {}
   uint8_t address() const { return address_; }
   bool succeeded() const { return ok_; }
+  // Why the port did not open, empty when it did or was never asked for; read once finished.
+  const std::string& portError() const { return portError_; }
 
  protected:
   void run() override;
@@ -48,6 +54,7 @@ class ThreadLoad : public QThread {
   QThread* search_;
   std::function<void()> afterSearch_;
   std::atomic<bool> ok_{false};
+  std::string portError_;
 };
 
 class ThreadWrite : public QThread {
@@ -57,6 +64,8 @@ class ThreadWrite : public QThread {
       : QThread(parent), bus_(bus), address_(address) {}
   uint8_t address() const { return address_; }
   bool succeeded() const { return ok_; }
+  // Why the port did not open, empty when it did or was never asked for; read once finished.
+  const std::string& portError() const { return portError_; }
 
  protected:
   void run() override;
@@ -65,6 +74,7 @@ class ThreadWrite : public QThread {
   Bus& bus_;
   uint8_t address_;
   std::atomic<bool> ok_{false};
+  std::string portError_;
 };
 
 }  // namespace vestrel::gui

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMetaObject>
+#include <functional>
 #include <QLabel>
 #include <QMenu>
 #include <QPalette>
@@ -100,17 +102,21 @@ class TMainW::WindowEvents : public BusEvents {
 // when a running transfer gets No to every question and its messages are dropped.
 class TMainW::WindowPrompt : public Prompt {
  public:
-  WindowPrompt(QtPrompt& boxes, const std::atomic<bool>& closing) : boxes_(boxes), closing_(closing) {}
+  WindowPrompt(QtPrompt& boxes, const std::atomic<bool>& closing, std::function<void(bool)> answered)
+      : boxes_(boxes), closing_(closing), answered_(std::move(answered)) {}
   void Message(const std::string& caption, const std::string& text, PromptIcon icon) override {
     if (!closing_) boxes_.Message(caption, text, icon);
   }
   bool Question(const std::string& caption, const std::string& text, PromptIcon icon) override {
-    return !closing_ && boxes_.Question(caption, text, icon);
+    const bool yes = !closing_ && boxes_.Question(caption, text, icon);
+    answered_(yes);
+    return yes;
   }
 
  private:
   QtPrompt& boxes_;
   const std::atomic<bool>& closing_;
+  std::function<void(bool)> answered_;
 };
 
 TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMainWindow(parent) {
@@ -127,7 +133,15 @@ TMainW::TMainW(const std::vector<std::string>& arguments, QWidget* parent) : QMa
   setObjectName(QStringLiteral("MainW"));
   setWindowTitle(Tr(MainWindowCaption()));
   prompt_ = new QtPrompt(this);
-  busPrompt_ = std::make_unique<WindowPrompt>(*prompt_, closing_);
+  // A write says that it writes once its question is answered Yes, not before.
+  busPrompt_ = std::make_unique<WindowPrompt>(*prompt_, closing_, [this](bool yes) {
+    if (!writeAsking_.exchange(false)) return;
+    QMetaObject::invokeMethod(
+        this, [this, yes, a = int{writeAddress_}] {
+          if (yes && writeRunning_) ShowStatus(Tr("Запись в прибор %1...").arg(a));
+        },
+        Qt::QueuedConnection);
+  });
   commands_.Build(this);
   commands_.Action("StopReadButt")->setEnabled(false);
   BuildViews();
@@ -371,12 +385,25 @@ void TMainW::StopReadClick() {
   if (threadLoad_ && threadLoad_->isRunning()) RequestReadStop(*bus_);
 }
 
-void TMainW::ShowStatus(const QString& text) { statusText_->setText(text); }
+void TMainW::ShowStatus(const QString& text) {
+  // A message of the status bar's own (QStatusBar::showMessage) would cover the label; none is
+  // used, and one a hint left behind goes.
+  statusBar()->clearMessage();
+  statusText_->setText(text);
+}
+
+QString TMainW::StatusText() const { return statusText_->text(); }
 
 void TMainW::SearchFinished() {
   if (!threadCom_ || closing_) return;
   // A read that stopped the search speaks for itself.
   if (threadLoad_ && threadLoad_->isRunning()) return;
+  // A port that did not open says nothing about the bus.
+  if (!threadCom_->portError().empty()) {
+    ShowStatus(Tr("Поиск приборов не выполнен: порт %1 не открыт. %2")
+                   .arg(QString::fromStdString(settings_.PortName), QString::fromStdString(threadCom_->portError())));
+    return;
+  }
   ShowStatus(Tr("Поиск приборов завершен. Найдено приборов: %1").arg(threadCom_->found()));
 }
 
@@ -394,14 +421,21 @@ void TMainW::ReadFinished() {
     ShowStatus(Tr("Чтение прибора %1 остановлено, его конфигурация осталась прежней.").arg(a));
   }
   else
-    ShowStatus(Tr("Чтение прибора %1 не выполнено.").arg(a));
+    ShowStatus(Tr("Чтение прибора %1 не выполнено.").arg(a) + PortFailure(threadLoad_->portError()));
+}
+
+QString TMainW::PortFailure(const std::string& error) const {
+  if (error.empty()) return {};
+  return QLatin1Char(' ') +
+         Tr("Порт %1 не открыт. %2").arg(QString::fromStdString(settings_.PortName), QString::fromStdString(error));
 }
 
 void TMainW::WriteFinished() {
+  writeAsking_ = false;
   if (!threadWrite_ || closing_) return;
   const int a = threadWrite_->address();
   ShowStatus(threadWrite_->succeeded() ? Tr("Конфигурация записана в прибор %1.").arg(a)
-                                       : Tr("Запись в прибор %1 не выполнена.").arg(a));
+                                       : Tr("Запись в прибор %1 не выполнена.").arg(a) + PortFailure(threadWrite_->portError()));
 }
 
 void TMainW::ReadModuleClick() {
@@ -475,8 +509,12 @@ void TMainW::MenuWriteModuleClick() {
     WriteFinished();
     WorkerFinished();
   });
+  // Nothing is said to run before the write's question is answered: the bar is emptied of what
+  // an earlier command said until then.
+  writeAddress_ = a;
+  writeAsking_ = true;
+  ShowStatus(QString());
   threadWrite_->start();
-  ShowStatus(Tr("Запись в прибор %1...").arg(a));
 }
 
 void TMainW::WorkerFinished() {
@@ -484,6 +522,7 @@ void TMainW::WorkerFinished() {
     writeRunning_ = false;
     bus_->upr = writeSaved_;
     SetUprElements(bus_->upr);
+    if (threadWrite_) compare_->WriteEnded(threadWrite_->address());
     if (!closing_ && threadWrite_ && threadWrite_->succeeded())
       QTimer::singleShot(0, compare_, [this, a = threadWrite_->address()] { compare_->OfferVerify(a); });
   }

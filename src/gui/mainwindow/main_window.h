@@ -87,6 +87,12 @@ class TMainW : public QMainWindow {
   // Whether a search, read or write thread is still running.
   bool TransferRunning() const;
 
+  // The one way every command says in the status bar what runs or what happened: the text stays
+  // until the next message (a hint shown while the pointer rests on a command covers it only
+  // meanwhile, and takes nothing older back when it goes).
+  void ShowStatus(const QString& text);
+  QString StatusText() const;
+
   // The commands, as the tool bar and menus run them.
   void SearchModuleClick();
   void StopSearchButtClick();
@@ -141,9 +147,8 @@ class TMainW : public QMainWindow {
   void SearchFinished();
   void ReadFinished();
   void WriteFinished();
-  // Says in the status bar what runs or what happened, until the next message (a hint shown
-  // while the pointer rests on a command covers it only meanwhile).
-  void ShowStatus(const QString& text);
+  // After a read or write that failed: the port and why it did not open, when it did not.
+  QString PortFailure(const std::string& error) const;
   // Shows the element list of a selection, leaving the command states alone.
   void DrawList(const lists::ListSelection& selection);
   // 1.052: after a completed central unit read, yellow with a warning for a caption while the
@@ -190,6 +195,10 @@ class TMainW : public QMainWindow {
   // The node a read started from, selected again when the read is stopped.
   lists::ListSelection readFrom_;
   bool writeRunning_ = false;
+  // Raised when a write starts: the first Yes to its question says in the status bar that the
+  // write runs (the question comes from the worker thread).
+  std::atomic<bool> writeAsking_{false};
+  uint8_t writeAddress_ = 0;
   UprElementFlags writeSaved_;
   // Set while the GUI thread carries out work for a waiting worker.
   int workerCall_ = 0;

@@ -85,7 +85,7 @@ constexpr TypeDescriptor kTypes[] = {{
     .relays = 1,
     .treeIcon = 72,
     .listIcon = 28,
-    .slots = {{100, ReadKima100, WriteKima100}},
+    .slots = {{100, ReadKima100, WriteKima100, PrepareKima100}},
     .groups = kGroups,
 }};
 

@@ -66,14 +66,20 @@ bool ReadKima100(Bus& bus, ModuleEntry& entry) {
   return FinishDeviceRead(bus, entry, images);
 }
 
+void PrepareKima100(Bus& bus, const ModuleEntry& entry) {
+  ImagePair* images = LoadedImages(bus, entry);
+  if (!images) return;
+  images->current[kAddress] = entry.Address;
+  RenewChecksum(images->current.data());
+}
+
 bool WriteKima100(Bus& bus, ModuleEntry& entry) {
   ImagePair* images = LoadedImages(bus, entry);
   if (!images) return false;
   if (!BeginDeviceWrite(bus, entry, 1, kBlocks + kSettleSteps + 1, 1)) return false;
   uint8_t* current = images->current.data();
   const uint8_t* reference = images->reference.data();
-  current[kAddress] = entry.Address;
-  RenewChecksum(current);
+  PrepareKima100(bus, entry);
   uint8_t reply[256] = {};
   for (int i = 0; i < kBlocks; ++i) {
     const Block b = BlockAt(i);

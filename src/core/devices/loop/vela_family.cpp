@@ -1,5 +1,6 @@
 // The twenty-loop module's family: one type, a 434-byte image holding the areas of firmware
 // 1.00 (plain) and 1.01 (a block with the module's own address and checksum).
+#include "app/i18n.h"
 #include "bus/routines.h"
 #include "devices/family.h"
 #include "devices/fields.h"
@@ -25,15 +26,17 @@ constexpr Field kRelays100[] = {
     Counter("relay", "Реле", 1),
     ByteAt("program", "Номер программы управления :", RelayProgram100(0), 1).Values(RelayProgramTable),
     ByteAt("control_time", "Время управления:", RelayTime100(0), 1),
-    ByteAt("delays_by_loop", "Задержки управления по шлейфам (сек)", RelayDelay100(0, 0), kLoops).Array(kLoops, 1),
+    ByteAt("delays_by_loop", "Задержки управления по шлейфам (сек)", RelayDelay100(0, 0), kLoops)
+        .Array(kLoops, 1)
+        .Each(N_("Шлейф №%.2i")),
 };
 constexpr Field kModule100[] = {
     ByteAt("reset_time", "Время сброса питания ШС:", kResetTime100).Range(1, 255),
     ByteAt("uart_mode", "Режим работы UART:", kUart100).Values(kUartModeTable),
 };
 constexpr FieldGroup kGroups100[] = {
-    {.key = "loops", .count = kLoops, .fields = kLoops100},
-    {.key = "relays", .count = kRelays, .fields = kRelays100},
+    {.key = "loops", .count = kLoops, .fields = kLoops100, .each = N_("Шлейф №%.2i")},
+    {.key = "relays", .count = kRelays, .fields = kRelays100, .each = N_("Реле №%.2i")},
     {.key = "module", .single = true, .fields = kModule100},
 };
 constexpr FieldTable kFields100{kGroups100};
@@ -54,7 +57,7 @@ constexpr Field kRelays101[] = {
     ByteAt("program", "Номер программы управления :", In101(RelayProgram101(0)), 1).Values(RelayProgramTable),
     ByteAt("control_time", "Время управления:", In101(RelayTime101(0)), 1),
     ByteAt("delays_by_loop", "Задержки управления по шлейфам (сек)", In101(RelayDelay101(0, 0)), kLoops)
-        .Array(kLoops, 1),
+        .Array(kLoops, 1).Each(N_("Шлейф №%.2i")),
 };
 constexpr Field kModule101[] = {
     ByteAt("power_mode", "Режим контроля БП:", In101(kPowerMode101)).Values(kPowerSupplyModeTable),
@@ -63,8 +66,8 @@ constexpr Field kModule101[] = {
     ByteAt("uart_mode", "Режим работы UART:", In101(kUart101)).Values(kUartModeTable),
 };
 constexpr FieldGroup kGroups101[] = {
-    {.key = "loops", .count = kLoops, .fields = kLoops101},
-    {.key = "relays", .count = kRelays, .fields = kRelays101},
+    {.key = "loops", .count = kLoops, .fields = kLoops101, .each = N_("Шлейф №%.2i")},
+    {.key = "relays", .count = kRelays, .fields = kRelays101, .each = N_("Реле №%.2i")},
     {.key = "module", .single = true, .fields = kModule101},
 };
 constexpr FieldTable kFields101{kGroups101};
@@ -103,7 +106,7 @@ constexpr TypeDescriptor kTypes[] = {{
     .relays = 5,
     .treeIcon = 2,
     .listIcon = 18,
-    .slots = {{100, ReadVela100, WriteVela100}, {101, ReadVela101, WriteVela101}},
+    .slots = {{100, ReadVela100, WriteVela100}, {101, ReadVela101, WriteVela101, PrepareVela101}},
     .groups = kGroups,
 }};
 

@@ -90,6 +90,13 @@ bool ReadPanelBlocks(Bus& bus, ModuleEntry& entry, std::size_t areaOffset, std::
   return FinishDeviceRead(bus, entry, images);
 }
 
+// The panel's own address and the area's check value, as a block write sends them.
+void PreparePanelArea(Bus& bus, const ModuleEntry& entry, std::size_t areaOffset, std::size_t areaSize) {
+  ImagePair* images = bus.DeviceImages(entry.Address);
+  if (!entry.ConfigLoaded || !images || images->current.size() < areaOffset + areaSize) return;
+  StampGiraArea(images->current.data() + areaOffset, areaSize, entry.Address);
+}
+
 bool WritePanelBlocks(Bus& bus, ModuleEntry& entry, std::size_t areaOffset, std::size_t areaSize,
                       int progressMax) {
   ImagePair* images = bus.DeviceImages(entry.Address);
@@ -97,7 +104,7 @@ bool WritePanelBlocks(Bus& bus, ModuleEntry& entry, std::size_t areaOffset, std:
   if (!BeginDeviceWrite(bus, entry, 1, progressMax, 1, GiraIdentityMatches)) return false;
   uint8_t* area = images->current.data() + areaOffset;
   const uint8_t* reference = images->reference.data() + areaOffset;
-  StampGiraArea(area, areaSize, entry.Address);
+  PreparePanelArea(bus, entry, areaOffset, areaSize);
   const bool written = ForEachBlock(areaSize, [&](int offset, int count) {
     const bool differs = !std::equal(area + offset, area + offset + count, reference + offset);
     if (MustSend(bus, entry.Address, differs)) {
@@ -155,6 +162,13 @@ bool WriteGira100(Bus& bus, ModuleEntry& entry) {
 
 bool ReadGira104(Bus& bus, ModuleEntry& entry) {
   return ReadPanelBlocks(bus, entry, kGira104Offset, kGira104Size, 48);
+}
+
+void PrepareGira104(Bus& bus, const ModuleEntry& entry) {
+  PreparePanelArea(bus, entry, kGira104Offset, kGira104Size);
+}
+void PrepareGira200(Bus& bus, const ModuleEntry& entry) {
+  PreparePanelArea(bus, entry, kGira200Offset, kGira200Size);
 }
 
 bool WriteGira104(Bus& bus, ModuleEntry& entry) {

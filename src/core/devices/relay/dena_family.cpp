@@ -1,6 +1,7 @@
 // The relay module's family: one type, a 30-byte image holding the areas of firmware 1.00
 // (plain) and 1.01 (a block with the module's own address and check value). Its byte commands
 // count memory cells from 0.
+#include "app/i18n.h"
 #include "bus/routines.h"
 #include "devices/family.h"
 #include "devices/fields.h"
@@ -17,7 +18,7 @@ constexpr Field kRelays100[] = {
     ByteAt("time", "Время управления:", Time100(0), 1),
 };
 constexpr FieldGroup kGroups100[] = {
-    {.key = "relays", .count = kRelays, .fields = kRelays100},
+    {.key = "relays", .count = kRelays, .fields = kRelays100, .each = N_("Реле №%.2i")},
 };
 constexpr FieldTable kFields100{kGroups100};
 
@@ -30,7 +31,7 @@ constexpr Field kModule101[] = {
     ByteAt("uart_mode", "Режим работы UART:", kUart101 - kArea101).Values(kUartModeTable),
 };
 constexpr FieldGroup kGroups101[] = {
-    {.key = "relays", .count = kRelays, .fields = kRelays101},
+    {.key = "relays", .count = kRelays, .fields = kRelays101, .each = N_("Реле №%.2i")},
     {.key = "module", .single = true, .fields = kModule101},
 };
 constexpr FieldTable kFields101{kGroups101};
@@ -67,7 +68,7 @@ constexpr TypeDescriptor kTypes[] = {{
     .relays = 6,
     .treeIcon = 11,
     .listIcon = 19,
-    .slots = {{100, ReadDena100, WriteDena100}, {101, ReadDena101, WriteDena101}},
+    .slots = {{100, ReadDena100, WriteDena100}, {101, ReadDena101, WriteDena101, PrepareDena101}},
     .groups = kGroups,
 }};
 

@@ -18,6 +18,10 @@ void PrepareArea101(uint8_t* image, uint8_t address) {
 
 }  // namespace
 
+void PrepareDena101(Bus& bus, const ModuleEntry& entry) {
+  if (ImagePair* p = LoadedImages(bus, entry)) PrepareArea101(p->current.data(), entry.Address);
+}
+
 bool ReadDena100(Bus& bus, ModuleEntry& entry) { return ReadByteArea(bus, entry, kArea100); }
 bool WriteDena100(Bus& bus, ModuleEntry& entry) {
   return WriteByteArea(bus, entry, kArea100, kArea100.size);
