@@ -215,10 +215,31 @@ TEST_F(Comparison, CentralUnitNamesInWindows1251AndItsCheckValueOnlyForAByteChec
   const DeviceComparison every = CompareSnapshots(a, b, true);
   ASSERT_EQ(every.bytes.size(), 1u);
   EXPECT_EQ(every.bytes[0].offset, central::kChecksum);
-  char line[64];
-  std::snprintf(line, sizeof line, "байт 0xFFFE: 0x%02X -> 0x%02X", a.memory[central::kChecksum],
+  char line[96];
+  EXPECT_EQ(every.bytes[0].role, ByteRole::CheckValue);
+  std::snprintf(line, sizeof line, "контрольная сумма, байт 0xFFFE: 0x%02X -> 0x%02X", a.memory[central::kChecksum],
                 b.memory[central::kChecksum]);
   EXPECT_EQ(DifferenceLines(every, false).back(), line);
+}
+
+// A self-checked block saved at another address: a byte check names the block's own address and
+// its check value as such, in the lines and in the JSON.
+TEST_F(Comparison, ABlocksOwnAddressAndCheckValueAreNamedInAByteCheck) {
+  const Snapshot a = Factory(kTypeDena, 101, 5);
+  const Snapshot b = Factory(kTypeDena, 101, 9);
+  ASSERT_TRUE(CompareSnapshots(a, b).Equal());
+  const DeviceComparison every = CompareSnapshots(a, b, true);
+  const std::size_t size = a.memory.size();
+  ASSERT_FALSE(every.bytes.empty());
+  for (const ByteDifference& d : every.bytes) {
+    SCOPED_TRACE(d.offset);
+    EXPECT_EQ(d.role, d.offset == 2 ? ByteRole::OwnAddress : ByteRole::CheckValue);
+    EXPECT_TRUE(d.offset == 2 || d.offset >= size - 2);
+  }
+  EXPECT_EQ(DifferenceLines(every, false).front(), "собственный адрес, байт 0x0002: 0x05 -> 0x09");
+  const std::string json = DifferencesJson({every});
+  EXPECT_NE(json.find("\"role\": \"own address\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"role\": \"check value\""), std::string::npos) << json;
 }
 
 TEST_F(Comparison, ADifferentTypeVersionOrPanelCountIsNoSilentComparison) {

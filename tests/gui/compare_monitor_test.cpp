@@ -387,8 +387,11 @@ class CompareMonitorTest : public QObject {
     const QStringList rows = Rows(window);
     QStringList fieldRows, byteOffsets;
     for (const QString& row : rows) {
-      if (row.startsWith("Байты вне элементов"))
+      if (row.startsWith("Байты вне элементов")) {
         byteOffsets << row.section(" / ", 2, 2) + "=" + row.section(" / ", 4, 4);
+        // The only bytes the change moves beside its cells are the check value's, named so.
+        QCOMPARE(row.section(" / ", 1, 1), QString("контрольная сумма"));
+      }
       else
         fieldRows << row;
     }

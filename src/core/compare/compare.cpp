@@ -401,6 +401,9 @@ void CompareCentral(const Snapshot& left, const Snapshot& right, bool everyByte,
     }
     c.bytes = std::move(bytes);
   }
+  if (!old)
+    for (ByteDifference& d : c.bytes)
+      if (d.offset == central::kChecksum || d.offset == central::kChecksum + 1u) d.role = ByteRole::CheckValue;
   // Checking what a device holds: bytes that differ are never passed over, even where the same
   // records merely stand elsewhere.
   if (everyByte && c.fields.empty() && c.bytes.empty())
@@ -409,6 +412,15 @@ void CompareCentral(const Snapshot& left, const Snapshot& right, bool everyByte,
 }
 
 }  // namespace
+
+std::string ByteRoleText(ByteRole role) {
+  switch (role) {
+    case ByteRole::CheckValue: return _("контрольная сумма");
+    case ByteRole::OwnAddress: return _("собственный адрес");
+    case ByteRole::Plain: break;
+  }
+  return {};
+}
 
 std::string GroupCaption(const std::string& key) {
   for (const GroupName& n : kGroupNames)
@@ -484,8 +496,12 @@ DeviceComparison CompareSnapshots(const Snapshot& left, const Snapshot& right, b
       }
     }
   }
-  for (std::size_t i = 0; i < size; ++i)
-    if ((a[i] ^ b[i]) & ~covered[i]) c.bytes.push_back({i, a[i], b[i]});
+  for (std::size_t i = 0; i < size; ++i) {
+    if (!((a[i] ^ b[i]) & ~covered[i])) continue;
+    ByteRole role = ByteRole::Plain;
+    if (layout->block && size >= 5) role = i == 2 ? ByteRole::OwnAddress : i >= size - 2 ? ByteRole::CheckValue : role;
+    c.bytes.push_back({i, a[i], b[i], role});
+  }
   return c;
 }
 
@@ -525,8 +541,11 @@ std::vector<std::string> DifferenceLines(const DeviceComparison& c, bool withAdd
     else
       lines.push_back(prefix + d.element + ": " + _(d.change == Change::Added ? "добавлено" : "удалено"));
   }
-  for (const ByteDifference& d : c.bytes)
-    lines.push_back(prefix + Fmt(_("байт 0x%04zX: 0x%02X -> 0x%02X"), d.offset, d.left, d.right));
+  for (const ByteDifference& d : c.bytes) {
+    const std::string role = ByteRoleText(d.role);
+    lines.push_back(prefix + (role.empty() ? std::string() : role + ", ") +
+                    Fmt(_("байт 0x%04zX: 0x%02X -> 0x%02X"), d.offset, d.left, d.right));
+  }
   return lines;
 }
 
@@ -554,7 +573,13 @@ std::string DifferencesJson(const std::vector<DeviceComparison>& devices) {
                       .Set("offset", f.offset));
     Json bytes = Json::Array();
     for (const ByteDifference& b : c.bytes)
-      bytes.Push(Json::Object().Set("offset", b.offset).Set("left", b.left).Set("right", b.right));
+      bytes.Push(Json::Object()
+                     .Set("offset", b.offset)
+                     .Set("left", b.left)
+                     .Set("right", b.right)
+                     .Set("role", b.role == ByteRole::CheckValue   ? "check value"
+                                  : b.role == ByteRole::OwnAddress ? "own address"
+                                                                   : "data"));
     d.Set("fields", std::move(fields)).Set("bytes", std::move(bytes));
     list.Push(std::move(d));
   }

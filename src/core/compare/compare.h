@@ -42,11 +42,19 @@ struct FieldDifference {
   Change change = Change::Field;
 };
 
+// What a byte no field covers is known to hold: nothing more, or a part of the configuration
+// the device keeps for itself (its own address in a self-checked block, a check value).
+enum class ByteRole : uint8_t { Plain, OwnAddress, CheckValue };
+
 // A byte whose differing bits no field covers.
 struct ByteDifference {
   std::size_t offset = 0;
   uint8_t left = 0, right = 0;
+  ByteRole role = ByteRole::Plain;
 };
+
+// The role's words ("контрольная сумма", "собственный адрес"), translated; empty for Plain.
+std::string ByteRoleText(ByteRole role);
 
 struct DeviceComparison {
   uint8_t address = 0;  // of the left side (0: a device file)
@@ -89,6 +97,7 @@ bool GroupCaptionKnown(const std::string& key);
 //   [ADDR ]ELEMENT, CAPTION: LEFT -> RIGHT
 //   [ADDR ]ELEMENT: добавлено | удалено
 //   [ADDR ]байт 0x1F3: 0x12 -> 0x13
+//   [ADDR ]контрольная сумма, байт 0xFFFE: 0x12 -> 0x13
 // and for an error the error text after the address.
 std::vector<std::string> DifferenceLines(const DeviceComparison& c, bool withAddress);
 // The same as a JSON document: {"equal": bool, "devices": [...]}.

@@ -119,7 +119,7 @@ void DifferencesWindow::Show(const QString& title, const compare::DeviceComparis
     std::snprintf(texts[1], sizeof texts[1], "0x%02X", b.left);
     std::snprintf(texts[2], sizeof texts[2], "0x%02X", b.right);
     auto* row = new QTreeWidgetItem(group("\x01", Tr("Байты вне элементов")),
-                                    {QString(), QString::fromLatin1(texts[0]), QString::fromLatin1(texts[1]),
+                                    {Q(compare::ByteRoleText(b.role)), QString::fromLatin1(texts[0]), QString::fromLatin1(texts[1]),
                                      QString::fromLatin1(texts[2])});
     row->setData(0, kLineRole, Q(lines[line++]));
   }
