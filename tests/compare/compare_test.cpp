@@ -14,6 +14,7 @@
 #include "compare/compare.h"
 #include "compare/sources.h"
 #include "devices/family.h"
+#include "devices/cabinet/cabinet.h"
 #include "devices/fields.h"
 #include "devices/relay/dena.h"
 #include "files/device_file.h"
@@ -170,6 +171,39 @@ TEST_F(Comparison, IndicatorsAreToldByTheirPanelAndNumberAsTheListsDo) {
     const DeviceComparison c = CompareSnapshots(a, b);
     ASSERT_EQ(c.fields.size(), 1u);
     EXPECT_EQ(c.fields[0].element, k.element);
+  }
+}
+
+// Inputs, states and the four-line module's components are told as their lists name them.
+TEST_F(Comparison, InputsStatesAndComponentsAreToldAsTheirListsNameThem) {
+  const struct {
+    uint8_t type;
+    unsigned version;
+    const char* group;
+    int record;
+    const char* element;
+  } cases[] = {
+      {kTypeKima, 100, "loops", 36, "Шлейф №037(2-05)"},
+      {kTypeKima, 100, "states", 1, "ШС-130 Питание выхода"},
+      {kTypeSira, 200, "inputs", 0, "ШС-01 Кнопка 1.1 ПУСК"},
+      {kTypeRPump, 100, "inputs", 8, "ШС-09 КМ1(H1)"},
+      {kTypeRPump, 100, "states", 0, nullptr},
+      {kTypeRValve, 100, "inputs", 9, "ШС-10 Закрыть (КМ)"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.group) + " " + std::to_string(k.type));
+    const Snapshot a = Factory(k.type, k.version, 1, k.type == kTypeSira ? 1 : 0);
+    const FieldGroup* g = FindGroup(*DeviceLayout(k.type, k.version)->fields, k.group);
+    ASSERT_NE(g, nullptr);
+    const Field* f = FirstStoredField(*g);
+    ASSERT_NE(f, nullptr);
+    Snapshot b = a;
+    b.memory[BitsOf(*f, k.record).front().byte] ^= BitsOf(*f, k.record).front().mask;
+    const DeviceComparison c = CompareSnapshots(a, b);
+    ASSERT_EQ(c.fields.size(), 1u);
+    // The pump's first logic state is element 21 of its name list.
+    const std::string expected = k.element ? k.element : "ШС-21 " + std::string(cabinet::PumpShsName[20]);
+    EXPECT_EQ(c.fields[0].element, expected);
   }
 }
 

@@ -126,6 +126,7 @@ void TellApart(const uint8_t* a, int ra, const uint8_t* b, int rb, const Field& 
 std::string ElementText(const FieldGroup& g, const uint8_t* left, const uint8_t* right, int record) {
   std::string out = GroupCaption(g.key);
   if (g.single) return out;
+  if (g.caption) return g.caption(record);
   // A zone or group is known by its number, other records by their place in the list.
   const Field* counter = nullptr;
   const Field* name = nullptr;

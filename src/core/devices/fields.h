@@ -147,6 +147,9 @@ struct FieldGroup {
   // A record as the lists name it, a format of its number ("Реле №%.2i"); none: the group's
   // caption and the number.
   const char* each = nullptr;
+  // A record as the lists name it where a format of its number is not enough
+  // ("ШС-21 Питание 1", translated); takes the place of `each`.
+  std::string (*caption)(int record) = nullptr;
 };
 
 struct FieldTable {

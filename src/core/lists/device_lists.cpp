@@ -51,12 +51,6 @@ std::vector<ListColumn> FixedColumns(std::initializer_list<const char*> keys) {
   return c;
 }
 
-// Caption of an input or state row: "ШС-%.2i %s" (or "ШС-%.3i %s") with the element number
-// and its translated name.
-std::string ElementCaption(const char* format, int number, const char* name) {
-  return Fmt(_(format), number, _(name));
-}
-
 // ---- Values through the field tables ------------------------------------------------------
 
 // The area of the layout that the record's firmware version names in a family, in the current
@@ -179,13 +173,11 @@ ListContent KimaLines(const Bus& bus, unsigned address, const Area& a) {
   c.columns = NumberedColumns("Шлейф", 8);
   const int components = std::min(CatalogueRow(kTypeKima).LoopCount - kima::kStatePoints, kima::kComponents);
   const int lines = kima::LinesInUse(Image(bus, Family::Kima, address)[kima::kLineMode]);
-  static const char* const kFormats[4] = {"Шлейф №%.3i(1-%.2i)", "Шлейф №%.3i(2-%.2i)",
-                                          "Шлейф №%.3i(3-%.2i)", "Шлейф №%.3i(4-%.2i)"};
   for (int i = 0; i < components; ++i) {
     const int line = kima::LineOf(i);
     if (line > lines) continue;
     ListRow row;
-    row.caption = Fmt(_(kFormats[line - 1]), i + 1, i % kima::kComponentsPerLine + 1);
+    row.caption = kima::ComponentCaption(i);
     row.data = kRowLoop;
     row.icon = IconOf(a, "loops", "type", i);
     row.subItems = SubItems(a,
@@ -208,7 +200,7 @@ ListContent PanelInputs(const Area& a) {
   const int inputs = std::min<int>(CatalogueRow(kTypeSira).LoopCount, kGira2Inputs);
   for (int i = 0; i < inputs; ++i) {
     ListRow row;
-    row.caption = ElementCaption("ШС-%.2i %s", i + 1, GIRAShsName[static_cast<std::size_t>(i)]);
+    row.caption = GiraInputCaption(i);
     row.data = kRowLoop;
     row.icon = 41;
     row.subItems = SubItems(a,
@@ -255,7 +247,7 @@ std::optional<CabinetLayout> ValveOrPump(const Bus& bus, unsigned address) {
 // An input (i below 20) or logic state row with its flags, and the filter time of an input.
 ListRow CabinetRow(const CabinetLayout& l, int i) {
   ListRow row;
-  row.caption = ElementCaption("ШС-%.2i %s", i + 1, l.names[static_cast<std::size_t>(i)]);
+  row.caption = cabinet::ElementCaption(l.names, i);
   row.icon = 41;
   row.data = kRowInput;
   const FieldGroup* inputs = l.area.table ? FindGroup(*l.area.table, "inputs") : nullptr;
@@ -363,7 +355,7 @@ std::optional<ListContent> LogicListFill(const Bus& bus, unsigned address) {
     for (int i = kima::kComponents; i < elements; ++i) {
       const int s = i - kima::kComponents;
       ListRow row;
-      row.caption = ElementCaption("ШС-%.3i %s", i + 1, kima::StateShsName[s]);
+      row.caption = kima::StateCaption(s);
       row.icon = 41;
       row.data = kRowInput;
       row.subItems = SubItems(*a,

@@ -3,7 +3,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/i18n.h"
 #include "devices/device_types.h"
+#include "lists/format.h"
 
 namespace vestrel::cabinet {
 namespace {
@@ -102,6 +104,10 @@ std::span<const char* const> ShsNames(unsigned type) {
     case kTypeRValve: return ValveShsName;
     default: return {};
   }
+}
+
+std::string ElementCaption(std::span<const char* const> names, int i) {
+  return lists::detail::Fmt(_("ШС-%.2i %s"), i + 1, _(names[static_cast<std::size_t>(i)]));
 }
 
 }  // namespace vestrel::cabinet

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace vestrel::cabinet {
 
@@ -66,5 +67,7 @@ extern const std::array<const char*, pump::kElements> PumpShsName;
 extern const std::array<const char*, valve::kElements> ValveShsName;
 // Name list of a cabinet type; empty for any other type.
 std::span<const char* const> ShsNames(unsigned type);
+// Element i of a name list as the lists name it: "ШС-21 Питание 1" (translated).
+std::string ElementCaption(std::span<const char* const> names, int i);
 
 }  // namespace vestrel::cabinet

@@ -63,9 +63,11 @@ constexpr Field kPumpTimers[] = {
     ByteAt("delay_on", "04 - Время задержки перед включением (с):", pump::kDelayOn),
 };
 constexpr Field kPumpModule[] = {UartField(pump::kUart)};
+std::string PumpInput(int r) { return ElementCaption(PumpShsName, r); }
+std::string PumpState(int r) { return ElementCaption(PumpShsName, pump::kInputs + r); }
 constexpr FieldGroup kPumpGroups[] = {
-    {.key = "inputs", .count = pump::kInputs, .fields = kPumpInputs},
-    {.key = "states", .count = pump::kElements - pump::kInputs, .fields = kPumpStates},
+    {.key = "inputs", .count = pump::kInputs, .fields = kPumpInputs, .caption = PumpInput},
+    {.key = "states", .count = pump::kElements - pump::kInputs, .fields = kPumpStates, .caption = PumpState},
     {.key = "timers", .single = true, .fields = kPumpTimers},
     {.key = "module", .single = true, .fields = kPumpModule},
 };
@@ -85,9 +87,11 @@ constexpr Field kValveTimers[] = {
         .Scaled(valve::kFilterUnitMs),
 };
 constexpr Field kValveModule[] = {UartField(valve::kUart)};
+std::string ValveInput(int r) { return ElementCaption(ValveShsName, r); }
+std::string ValveState(int r) { return ElementCaption(ValveShsName, valve::kInputs + r); }
 constexpr FieldGroup kValveGroups[] = {
-    {.key = "inputs", .count = valve::kInputs, .fields = kValveInputs},
-    {.key = "states", .count = valve::kElements - valve::kInputs, .fields = kValveStates},
+    {.key = "inputs", .count = valve::kInputs, .fields = kValveInputs, .caption = ValveInput},
+    {.key = "states", .count = valve::kElements - valve::kInputs, .fields = kValveStates, .caption = ValveState},
     {.key = "timers", .single = true, .fields = kValveTimers},
     {.key = "module", .single = true, .fields = kValveModule},
 };

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "devices/code_table.h"
 #include "devices/loop/vela.h"
@@ -68,6 +69,10 @@ void NewModule(uint8_t* image, uint8_t address);
 
 // Component c lies on line LineOf(c) (1 to 4) at position c mod 32 + 1.
 constexpr int LineOf(int c) { return c / kComponentsPerLine + 1; }
+// Component c as the lists name it: "Шлейф №005(1-05)"; state point s: "ШС-129 Контроль линии"
+// (translated).
+std::string ComponentCaption(int c);
+std::string StateCaption(int s);
 // Number of lines the component list shows for a line mode: 4, 3 or 2 (the others are joined
 // into rings); a mode outside 0 to 2 shows the two lines that every mode shows.
 int LinesInUse(uint8_t lineMode);

@@ -52,8 +52,8 @@ constexpr Field kModuleFields[] = {
     ByteAt("uart_mode", "Режим работы UART:", kUart).Values(kUartModeTable),
 };
 constexpr FieldGroup kGroups100[] = {
-    {.key = "loops", .count = kComponents, .fields = kComponentFields},
-    {.key = "states", .count = kStatePoints, .fields = kStateFields},
+    {.key = "loops", .count = kComponents, .fields = kComponentFields, .caption = ComponentCaption},
+    {.key = "states", .count = kStatePoints, .fields = kStateFields, .caption = StateCaption},
     {.key = "relays", .count = 1, .fields = kRelayFields},
     {.key = "module", .single = true, .fields = kModuleFields},
 };

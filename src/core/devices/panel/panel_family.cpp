@@ -89,7 +89,7 @@ constexpr Field kModule200[] = {
 };
 constexpr FieldGroup kGroups200[] = {
     {.key = "indicators", .countForPanels = Gira2Records, .fields = kIndicators200},
-    {.key = "inputs", .count = kGira2Inputs, .fields = kInputs200},
+    {.key = "inputs", .count = kGira2Inputs, .fields = kInputs200, .caption = GiraInputCaption},
     {.key = "module", .single = true, .fields = kModule200},
 };
 constexpr FieldTable kFields200{kGroups200};

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/i18n.h"
 #include "devices/family.h"
+#include "lists/format.h"
 #include "link/checksum.h"
 
 namespace vestrel {
@@ -352,6 +354,10 @@ std::vector<std::pair<int, int>> Gira100TransferRanges(int panelCount) {
 
 int Gira100TransferCount(int panelCount) {
   return 151 + 160 * std::clamp(panelCount, 0, kGira1MaxPanels);
+}
+
+std::string GiraInputCaption(int i) {
+  return lists::detail::Fmt(_("ШС-%.2i %s"), i + 1, _(GIRAShsName[static_cast<std::size_t>(i)]));
 }
 
 }  // namespace vestrel

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -165,6 +166,8 @@ extern const std::array<PanelCodeRow, 2> GiraPowerModeTable;
 extern const std::array<PanelCodeRow, 3> GiraUartModeTable;
 // Names of the twelve inputs of the second-generation panel.
 extern const std::array<const char*, kGira2Inputs> GIRAShsName;
+// Input i of the second-generation panel as the lists name it: "ШС-01 Кнопка 1.1 ПУСК".
+std::string GiraInputCaption(int i);
 
 // The list icon of an indication type code, or -1 for a code outside the table.
 int Gira1TypeIcon(unsigned code);
