@@ -77,6 +77,11 @@ class Link {
   bool in_out_uart(uint8_t address, uint8_t command, int toRead, uint8_t* reply, int n,
                    const uint8_t* data, uint8_t argument);
 
+  // After a reply judged broken (by the exchange, or by its caller: a reply to another command,
+  // a mark that does not fit): waits until the line has been quiet for the read interval and
+  // throws away what came meanwhile, so that the next reply is read in step.
+  void Resynchronise();
+
   SerialPort& port() { return port_; }
   Prompt& prompt() { return prompt_; }
 
@@ -85,9 +90,6 @@ class Link {
   void Purge();  // the receive buffer, then the transmit buffer
   // Shows the bytes received out of step to the observer as discarded ones.
   void ReportDiscarded(const std::vector<uint8_t>& bytes);
-  // After a reply judged broken: waits until the line has been quiet for the read interval and
-  // throws away what came meanwhile, so that the next reply is read in step.
-  void Resynchronise();
   // Before a request: bytes that wait now came out of step (the tail of an over-long reply);
   // they are thrown away, after the line has gone quiet.
   void DropStale();
