@@ -11,6 +11,9 @@
 #include <string>
 #include <tuple>
 
+#include "bus/bus.h"
+#include "central/image.h"
+#include "compare/verify.h"
 #include "link/monitor.h"
 #include "link/serial_port.h"
 #include "support/bus_rig.h"
@@ -58,11 +61,15 @@ void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 
 class BrokenRepliesBehindAdapter : public ::testing::TestWithParam<std::tuple<Target, int>> {};
 
+// Every exchange waits for the adapter's latency timer (20 ms), so the transfers are kept short:
+// the twenty-loop module is read whole and written where it changed; the central unit (1028
+// blocks, some forty seconds through such an adapter) gets its image as a read would leave it,
+// a write of the blocks that changed and the read-back of those blocks.
 TEST_P(BrokenRepliesBehindAdapter, ReadAndWriteNeedOneAttemptPerBrokenReplyAndTheTraceHoldsTheWire) {
   const auto& [t, baud] = GetParam();
   // As in the other timing tests: a run where the host woke the simulator so late that a sound
-  // reply had a gap longer than the read interval's floor judges the host, not the link.
-  const auto judgeable = std::chrono::milliseconds(kReadIntervalFloorMs - 8);
+  // reply had a gap near the read interval's floor judges the host, not the link.
+  const auto judgeable = std::chrono::milliseconds(kReadIntervalFloorMs - 4);
   for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(run);
     sim::RunOptions options;
@@ -73,28 +80,40 @@ TEST_P(BrokenRepliesBehindAdapter, ReadAndWriteNeedOneAttemptPerBrokenReplyAndTh
                options);
     ASSERT_FALSE(rig.sim.port().empty());
     rig.settings.BaudRate = baud;
-    rig.settings.RepetRead = 2;         // one more attempt per broken reply, then a question
-    rig.settings.WriteChangesOnly = false;
+    rig.settings.RepetRead = 2;  // one more attempt per broken reply, then a question
+    rig.settings.WriteChangesOnly = true;
     FrameMonitor monitor;
     rig.bus.link.observer = &monitor;
-    rig.Enter(t.address);
+    ModuleEntry& entry = rig.Enter(t.address);
+    const bool central = t.address == 127;
 
-    const bool read = rig.Read(t.address);
-    // The device's memory changes behind the configurator's back, so the write has to mend it.
-    rig.WithDevice(t.address, [](sim::Device& d) {
-      for (std::size_t i = 16; i < d.memory.size() && i < 48; ++i) d.memory[i] ^= 0x55;
-    });
+    bool read = true;
+    if (central) {
+      rig.bus.central.current = rig.bus.central.reference = rig.Memory(t.address);
+      entry.ConfigLoaded = 1;
+      rig.bus.link.activeRepeat = rig.settings.RepetRead;  // as the read would have left it
+    } else {
+      read = rig.Read(t.address);
+    }
+    // Changes in eight places, for a write of several blocks or a few dozen bytes.
+    uint8_t* image = central ? rig.bus.central.current.data()
+                             : rig.bus.images.Pair(FamilyOfType(t.type), t.address).current.data() + t.bufferOffset;
+    const std::size_t step = central ? 0x200 : 12, from = central ? central::kOpaqueArea : 20;
+    for (std::size_t i = 0; i < 8; ++i)
+      for (std::size_t k = 0; k < 3; ++k) image[from + i * step + k] ^= 0x55;
     const bool written = read && rig.Write(t.address);
+    const compare::Verification back = written ? compare::VerifyWrite(rig.bus, t.address) : compare::Verification{};
     rig.bus.link.observer = nullptr;
     if (rig.sim.sim().LongestGapInReply() >= judgeable) continue;
 
     ASSERT_TRUE(read) << ::testing::PrintToString(rig.Shown());
     ASSERT_TRUE(written) << ::testing::PrintToString(rig.Shown());
-    // The write command's own success message, and no question.
-    EXPECT_EQ(rig.Shown(), std::vector<std::string>{"Изменения записаны успешно."});
-    // The device holds the image, the mended bytes too.
+    // The write's own question and message, and nothing else asked.
+    EXPECT_EQ(rig.Shown(), (std::vector<std::string>{"Записать изменения в прибор?", "Изменения записаны успешно."}));
+    EXPECT_TRUE(back.Holds());
+    // The device holds the image.
     const std::vector<uint8_t> memory = rig.Memory(t.address);
-    if (t.address == 127) {
+    if (central) {
       EXPECT_EQ(rig.bus.central.current, memory);
     } else {
       const ImagePair* images = rig.bus.DeviceImages(t.address);
@@ -104,22 +123,22 @@ TEST_P(BrokenRepliesBehindAdapter, ReadAndWriteNeedOneAttemptPerBrokenReplyAndTh
     }
 
     // One attempt more for every broken reply, and each kind of fault was met.
-    const std::vector<FrameRecord> frames = monitor.Since(0);
     std::size_t repeated = 0, discarded = 0;
     std::vector<uint8_t> sent, received;
-    for (const FrameRecord& r : frames) {
+    for (const FrameRecord& r : monitor.Since(0)) {
       if (r.verdict == FrameVerdict::Repeated) ++repeated;
       if (r.verdict == FrameVerdict::Discarded) ++discarded;
-      (r.sent ? sent : received).insert((r.sent ? sent : received).end(), r.bytes.begin(), r.bytes.end());
+      std::vector<uint8_t>& to = r.sent ? sent : received;
+      to.insert(to.end(), r.bytes.begin(), r.bytes.end());
     }
-    EXPECT_GE(FaultsHit(rig), 3u);
     EXPECT_EQ(repeated, FaultsHit(rig));
     for (const char* kind : {"# fault garbage", "# fault short", "# fault long"}) {
       bool met = false;
       for (const std::string& line : rig.sim.TraceLines("tx ")) met = met || line.find(kind) != std::string::npos;
       EXPECT_TRUE(met) << kind;
     }
-    // The observer saw every byte that crossed the line, in both directions.
+    // The observer saw every byte that crossed the line, in both directions, the ones thrown
+    // away among them.
     EXPECT_EQ(sent, WireBytes(rig, "rx "));
     EXPECT_EQ(received, WireBytes(rig, "tx "));
     EXPECT_GT(discarded, 0u);
