@@ -475,12 +475,11 @@ TEST(CliFailures, OutputThatCannotBeWrittenFails) {
   WriteAll(dir.Path("5.dmp"), NewDeviceFile(5, 3, 101));
   // A second file that differs: `diff` of the two ends with 1 when its output is written, and
   // the output that could not be written decides over that.
-  std::vector<uint8_t> other = NewDeviceFile(5, 3, 101);
-  other[other.size() / 2] ^= 0x01;
-  WriteAll(dir.Path("6.dmp"), other);
-  ASSERT_EQ(Cli(dir, {"diff", "5.dmp", "6.dmp"}).exitCode, 1);
+  WriteAll(dir.Path("a.dmp"), NewFile(0, 200));
+  WriteAll(dir.Path("b.dmp"), NewFile(0, 200, [](uint8_t* image) { std::memcpy(image + central::kPasswords, "1234", 4); }));
+  ASSERT_EQ(Cli(dir, {"diff", "a.dmp", "b.dmp"}).exitCode, 1);
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"show", "5.dmp"}, {"--help"}, {"diff", "5.dmp", "6.dmp"}}) {
+       {std::vector<std::string>{"show", "5.dmp"}, {"--help"}, {"diff", "a.dmp", "b.dmp"}}) {
     SCOPED_TRACE(args[0]);
     std::vector<std::string> argv{"/bin/sh", "-c", "exec /usr/bin/env LANGUAGE=en \"$@\" > /dev/full", "sh",
                                   BinaryPath("vestrel-cli")};
