@@ -231,6 +231,9 @@ class PosixSerialPort : public SerialPort {
   void AwaitQuiet(std::vector<uint8_t>& out) override {
     if (fd_ < 0) return;
     const auto quiet = std::chrono::milliseconds(std::max(timeouts_.readInterval, intervalFloor_));
+    // A whole interval from now, also when the read itself ended on the interval: the rest of a
+    // reply that the host handed over late would otherwise start the next reply.
+    lastByte_ = std::max(lastByte_, Clock::now());
     const auto giveUp = Clock::now() + std::chrono::milliseconds(1500);
     for (;;) {
       TakeWaiting(out);

@@ -61,8 +61,8 @@ class SerialPort {
   virtual void TakeWaiting(std::vector<uint8_t>& out) { (void)out; }
   // After a reply judged broken: reads and hands over (appended to `out`) what arrives until
   // the line has been quiet for the read interval (at least its floor, also when the link
-  // sets no interval) since the last byte received, so that the rest of a broken reply is
-  // never taken for the start of the next one. A line that never goes quiet is given up
+  // sets no interval), counted from the call or from a byte that comes later, so that the
+  // rest of a broken reply is never taken for the start of the next one. A line that never goes quiet is given up
   // after about a second and a half.
   virtual void AwaitQuiet(std::vector<uint8_t>& out) { (void)out; }
   virtual void PurgeReceive() = 0;
