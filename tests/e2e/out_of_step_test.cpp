@@ -81,6 +81,7 @@ TEST_P(BrokenRepliesBehindAdapter, ReadAndWriteNeedOneAttemptPerBrokenReplyAndTh
     ASSERT_FALSE(rig.sim.port().empty());
     rig.settings.BaudRate = baud;
     rig.settings.RepetRead = 2;  // one more attempt per broken reply, then a question
+    rig.prompt.strict = false;   // ... answered No, and judged below once the run counts
     rig.settings.WriteChangesOnly = true;
     FrameMonitor monitor;
     rig.bus.link.observer = &monitor;
