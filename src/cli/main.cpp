@@ -6,10 +6,14 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/edition.h"
 #include "app/i18n.h"
 #include "app/tune_system.h"
 #include "cli/cli.h"
+#include "files/file_io.h"
 #include "link/monitor.h"
 
 namespace vestrel::cli {
@@ -33,7 +37,7 @@ void Usage(FILE* out) {
   std::fprintf(out, "  --baud B      %s\n", _("скорость обмена, бит/с"));
   std::fprintf(out, "  --repeat N    %s\n", _("число попыток обмена до вопроса"));
   std::fprintf(out, "  --timeout MS  %s\n", _("тайм-ауты чтения и записи, мс"));
-  std::fprintf(out, "  --trace FILE  %s\n", _("каждый кадр обмена строкой в файл: время, направление, адрес, команда, итог, байты"));
+  std::fprintf(out, "  --trace FILE  %s\n", _("каждый кадр обмена строкой в файл: время, направление, адрес, команда, итог, байты; файл заменяется при первом кадре"));
   std::fprintf(out, "  --yes, --no   %s\n", _("ответ на все вопросы (без него вопрос задаётся на терминале, иначе ответ - нет)"));
   std::fprintf(out, "                ");
   std::fprintf(out, _("--yes отвечает «да» не более чем на %d вопросов за команду, дальше - нет"), kAutoYesLimit);
@@ -62,6 +66,33 @@ int FinishOutput(int code) {
   Fail(kFileError, text);
   // Whatever the command's own result: a script cannot rely on output that never came.
   return kFileError;
+}
+
+// The trace goes to a regular file only: a FIFO or a device would block or swallow it. A
+// read-only file is replaced only when the person says so, as a save asks.
+bool TraceFileAccepted(const std::string& path, Prompt& prompt, bool& replaceReadOnly) {
+  replaceReadOnly = false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return true;
+  if (!S_ISREG(st.st_mode)) {
+    Fail(kFileError, std::string(_("Файл трассировки не является обычным файлом: ")) + path);
+    return false;
+  }
+  const bool readOnly = ::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+  if (!readOnly) return true;
+  if (!files::AskToReplaceReadOnly(prompt)(path)) {
+    Fail(kFileError, std::string(_("Файл трассировки не открыт: ")) + path);
+    return false;
+  }
+  replaceReadOnly = true;
+  return true;
+}
+
+// A trace that could not be written is a failure of the run, whatever the command gave.
+int FinishTrace(FrameTrace& trace, int code) {
+  if (trace.Close()) return code;
+  Fail(kFileError, std::string(_("Файл трассировки не записан: ")) + trace.Path() + ": " + trace.Error());
+  return code == kOk ? kFileError : code;
 }
 
 std::string Format(const char* fmt, const char* a, long lo = 0, long hi = 0) {
@@ -101,9 +132,7 @@ int main(int argc, char** argv) {
   // The language of the settings file, as the configurator uses it; automatic: the environment's.
   UseLanguage(LanguageCodeForIndex(ctx.options.settings.LanguageIndex));
   if (settingsRefused) Fail(kOk, std::string(_("Файл настроек не является обычным файлом; взяты настройки по умолчанию: ")) + kSettingsFileName);
-  // The trace file lives as long as the program; closed by the exit.
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
-  std::unique_ptr<FrameTrace> trace;
+  std::string tracePath;
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
     std::string opt = argv[i];
@@ -143,11 +172,7 @@ int main(int argc, char** argv) {
       ctx.options.settings.TimeOutRead = ctx.options.settings.TimeOutWrite = static_cast<int32_t>(n);
     } else if (opt == "--trace") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') return Fail(kUsage, Format(_("параметру %s нужно значение"), opt.c_str()));
-      const char* path = argv[++i];
-      traceFile.reset(std::fopen(path, "w"));
-      if (!traceFile) return Fail(kFileError, std::string(_("Файл трассировки не открыт: ")) + path + ": " + std::strerror(errno));
-      trace = std::make_unique<FrameTrace>(traceFile.get());
-      ctx.options.trace = trace.get();
+      tracePath = argv[++i];
     } else if (opt == "--yes" || opt == "--no") {
       ctx.options.answer = opt.substr(2);
     } else if (opt == "--help") {
@@ -174,7 +199,15 @@ int main(int argc, char** argv) {
     auto prompt = MakeCliPrompt(ctx.options.answer);
     ctx.prompt = prompt.get();
     ctx.command = &c;
-    return FinishOutput(c.run(ctx));
+    std::unique_ptr<FrameTrace> trace;
+    if (!tracePath.empty()) {
+      bool replaceReadOnly = false;
+      if (!TraceFileAccepted(tracePath, *prompt, replaceReadOnly)) return kFileError;
+      trace = std::make_unique<FrameTrace>(tracePath, replaceReadOnly);
+      ctx.options.trace = trace.get();
+    }
+    const int code = FinishOutput(c.run(ctx));
+    return trace ? FinishTrace(*trace, code) : code;
   }
   Fail(kUsage, Format(_("неизвестная команда %s"), name.c_str()));
   Usage(stderr);

@@ -2,6 +2,7 @@
 // device compared with the file written into it, a device that stores a byte wrong, and the
 // trace of a read whose replies are spoiled one way after another.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -292,6 +293,41 @@ TEST(CliCompare, TraceOfAReadShowsEachVerdict) {
   while (std::getline(lines, line)) (line.find(" -> ") != std::string::npos ? sent : received)++;
   EXPECT_EQ(sent, received);
   EXPECT_GT(sent, 20);
+}
+
+// --trace takes a regular file only, replaces an existing one at the first frame and no sooner,
+// and asks before replacing a read-only one.
+TEST(CliCompare, TheTraceFileIsTouchedOnlyByAFrameAndOnlyWhenItMayBe) {
+  SimHarness h({sim::MakeDevice(5, kTypeDena, 101, 0)});
+  ASSERT_FALSE(h.port().empty());
+  TempDir dir;
+  WriteAll(dir.Path("f.dmp"), NewFile(kTypeDena, 101));
+  const std::string trace = dir.Path("trace.txt");
+  const std::vector<uint8_t> old{'o', 'l', 'd', '\n'};
+
+  // A FIFO would block the run before anything is sent; it is refused at once.
+  ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  ProgramResult r = BusCli(dir, h, {"--trace", dir.Path("fifo"), "read", "5"});
+  EXPECT_EQ(r.exitCode, 5);
+  EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+
+  // A command that never reaches the bus, or is refused, leaves the file as it was.
+  WriteAll(trace, old);
+  r = Cli(dir, {"--trace", trace, "show", "f.dmp"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  r = BusCli(dir, h, {"--trace", trace, "read", "999"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(ReadAll(trace), old);
+
+  // A read-only file: No keeps it and fails the run; Yes replaces it with the frames.
+  ASSERT_EQ(::chmod(trace.c_str(), 0444), 0);
+  r = BusCli(dir, h, {"--no", "--trace", trace, "read", "5"});
+  EXPECT_EQ(r.exitCode, 5);
+  EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadAll(trace), old);
+  r = BusCli(dir, h, {"--yes", "--trace", trace, "read", "5", "--hex"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(ReadText(trace).find(" -> 005 cmd 13"), std::string::npos) << ReadText(trace);
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ class CentralWindowsTest : public QObject {
     NewUnit(w, {{5, 1}, {9, 3}});
     ShowList(w, "(03) Зоны");
     ElementListView* list = w.VisibleListView();
-    QCOMPARE(RowCaptions(list), QStringList{"Несправнiсть ДЕЖ"});
+    QCOMPARE(RowCaptions(list), QStringList{"Неисправность ИП"});
 
     Action(w, "ToolButtonAdd")->trigger();
     gui::TW_Areas* areas = w.centralCommands().areas();
@@ -200,7 +200,7 @@ class CentralWindowsTest : public QObject {
 
     Find<QPushButton>(areas, "ButtSet")->click();
     QVERIFY(areas->isVisible());
-    QCOMPARE(RowCaptions(list), (QStringList{QString::fromUtf8("Зона: 001 (Склад)"), QString::fromUtf8("Несправнiсть ДЕЖ")}));
+    QCOMPARE(RowCaptions(list), (QStringList{QString::fromUtf8("Зона: 001 (Склад)"), QString::fromUtf8("Неисправность ИП")}));
     QCOMPARE(Cells(list->topLevelItem(0)),
              (QStringList{QString::fromUtf8("Зона: 001 (Склад)"), QString::fromUtf8("Технологическая"),
                           "005(1 - 3, 7), 127(2)"}));
@@ -457,8 +457,8 @@ class CentralWindowsTest : public QObject {
 
     prompt.answers = {true};
     Action(w, "ToolButtonDelete")->trigger();
-    QCOMPARE(RowCaptions(list), (QStringList{QString::fromUtf8("Зона: 001"), QString::fromUtf8("Несправнiсть ДЕЖ")}));
-    QCOMPARE(list->currentItem()->text(0), QString::fromUtf8("Несправнiсть ДЕЖ"));
+    QCOMPARE(RowCaptions(list), (QStringList{QString::fromUtf8("Зона: 001"), QString::fromUtf8("Неисправность ИП")}));
+    QCOMPARE(list->currentItem()->text(0), QString::fromUtf8("Неисправность ИП"));
     QVERIFY(list->currentItem()->isSelected());
     // The relay stays for the other zone; the deleted zone's loop is free again.
     const central::ConstImageView v(Image(w).data());

@@ -3,6 +3,8 @@
 // command of its request; the ring keeps the last frames and counts the ones it dropped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/i18n.h"
 #include "link/checksum.h"
 #include "link/commands.h"
@@ -99,6 +101,39 @@ TEST(Monitor, TheRingKeepsTheLastFramesAndCountsTheDropped) {
   kept = monitor.Since(5);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].sequence, 6u);
+}
+
+// The trace file comes into being with its first frame; a file that cannot take the lines is
+// reported by Close(), not lost.
+TEST(Monitor, TheTraceFileIsOpenedAtTheFirstFrameAndItsFailureIsKept) {
+  test::TempDir dir;
+  const std::string path = dir.Path("trace.txt");
+  test::WriteAll(path, {'o', 'l', 'd'});
+  uint8_t bytes[7] = {5, 6, 0, kCmdIdentify, 0, 0, 0};
+  FrameEvent event{true, bytes, static_cast<int>(sizeof bytes), FrameVerdict::Sent};
+  {
+    FrameTrace untouched(path);
+    EXPECT_TRUE(untouched.Close());
+    EXPECT_FALSE(untouched.Opened());
+  }
+  EXPECT_EQ(test::ReadAll(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  {
+    FrameTrace trace(path);
+    trace.Frame(event);
+    trace.Frame(event);
+    EXPECT_TRUE(trace.Close()) << trace.Error();
+  }
+  const std::vector<uint8_t> written = test::ReadAll(path);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2);
+  EXPECT_NE(std::string(written.begin(), written.end()).find(" -> 005 cmd 13"), std::string::npos);
+
+  FrameTrace full("/dev/full");
+  full.Frame(event);
+  EXPECT_FALSE(full.Close());
+  EXPECT_FALSE(full.Error().empty());
+  FrameTrace nowhere(dir.Path("no-such-folder/trace.txt"));
+  nowhere.Frame(event);
+  EXPECT_FALSE(nowhere.Close());
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "link/monitor.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 #include "app/i18n.h"
 
 namespace vestrel {
@@ -119,13 +124,36 @@ void FrameMonitor::Clear() {
   start_ = std::chrono::steady_clock::now();
 }
 
+FrameTrace::~FrameTrace() { Close(); }
+
+void FrameTrace::Failed(int error) {
+  if (error_.empty()) error_ = error != 0 ? std::strerror(error) : "I/O error";
+}
+
 void FrameTrace::Frame(const FrameEvent& event) {
   FrameRecord r;
   reader_.Read(event, r);
   r.sequence = ++sequence_;
   r.seconds = SecondsSince(start_);
-  std::fprintf(out_, "%s\n", FrameLine(r).c_str());
-  std::fflush(out_);
+  if (!opened_) {
+    opened_ = true;
+    errno = 0;
+    if (replaceReadOnly_) ::unlink(path_.c_str());
+    out_ = std::fopen(path_.c_str(), "w");
+    if (!out_) Failed(errno);
+  }
+  if (!out_ || !error_.empty()) return;
+  errno = 0;
+  if (std::fprintf(out_, "%s\n", FrameLine(r).c_str()) < 0 || std::fflush(out_) != 0) Failed(errno);
+}
+
+bool FrameTrace::Close() {
+  if (out_) {
+    errno = 0;
+    if (std::fclose(out_) != 0) Failed(errno);
+    out_ = nullptr;
+  }
+  return error_.empty();
 }
 
 }  // namespace vestrel

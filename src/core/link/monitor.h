@@ -73,14 +73,35 @@ class FrameMonitor : public LinkObserver {
   FrameReader reader_;
 };
 
-// Writes every frame as a line to a file as it goes (vestrel-cli --trace).
+// Writes every frame as a line to a file as it goes (vestrel-cli --trace). The file is created
+// (or replaced) only when the first frame comes, so a command that is refused or never reaches
+// the bus leaves an existing file as it was. A file that could not be opened or written is
+// remembered, never lost silently: the caller asks Close() at the end. `replaceReadOnly`: the
+// person agreed to replace a read-only file, which is then removed and written anew.
 class FrameTrace : public LinkObserver {
  public:
-  explicit FrameTrace(std::FILE* out) : out_(out) {}
+  explicit FrameTrace(std::string path, bool replaceReadOnly = false)
+      : path_(std::move(path)), replaceReadOnly_(replaceReadOnly) {}
+  ~FrameTrace() override;
+  FrameTrace(const FrameTrace&) = delete;
+  FrameTrace& operator=(const FrameTrace&) = delete;
   void Frame(const FrameEvent& event) override;
 
+  // Closes the file; false when a line could not be written or the file not opened or closed,
+  // with the reason in Error().
+  bool Close();
+  const std::string& Error() const { return error_; }
+  const std::string& Path() const { return path_; }
+  bool Opened() const { return opened_; }
+
  private:
-  std::FILE* out_;
+  void Failed(int error);
+
+  std::string path_;
+  bool replaceReadOnly_ = false;
+  std::FILE* out_ = nullptr;
+  bool opened_ = false;
+  std::string error_;
   uint64_t sequence_ = 0;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   FrameReader reader_;
