@@ -6,6 +6,7 @@
 #include "bus/nodes.h"
 #include "cli/cli.h"
 #include "cli/session.h"
+#include "cli/write_guard.h"
 
 namespace vestrel::cli {
 namespace {
@@ -20,7 +21,12 @@ int Run(Context& ctx) {
   Bus& bus = session.bus();
   const uint8_t type = bus.Module(from).Type;
   if (to > HighestAddress(type)) return UsageError(ctx, _("Адрес 127 допустим только для прибора Ралеф-УЛМА!"));
-  switch (ChangeAddress(bus, from, to)) {
+  AddressChange result;
+  {
+    const WriteGuard guard(2);  // a few exchanges
+    result = ChangeAddress(bus, from, to);
+  }
+  switch (result) {
     case AddressChange::Changed:
       std::printf("%s\n", Visible(DeviceCaption(bus.Module(to))).c_str());
       return kOk;

@@ -7,6 +7,7 @@
 #include "bus/address_clock.h"
 #include "cli/cli.h"
 #include "cli/session.h"
+#include "cli/write_guard.h"
 
 namespace vestrel::cli {
 namespace {
@@ -40,7 +41,12 @@ int Run(Context& ctx) {
     if (!ParseTime(*at, when)) return UsageError(ctx, std::string(_("неверное время (нужно \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"): ")) + *at);
   BusSession session(ctx);
   if (const int found = session.Identify(address); found != kOk) return found;
-  if (!SetClock(session.bus(), address, when)) return kFailed;
+  bool set = false;
+  {
+    const WriteGuard guard(2);
+    set = SetClock(session.bus(), address, when);
+  }
+  if (!set) return kFailed;
   std::printf("%s\n", ClockText(when).c_str());
   return kOk;
 }

@@ -5,6 +5,7 @@
 #include "central/uart.h"
 #include "cli/cli.h"
 #include "cli/session.h"
+#include "cli/write_guard.h"
 
 namespace vestrel::cli {
 namespace {
@@ -93,7 +94,12 @@ int Run(Context& ctx) {
       return Fail(kFailed, _("Не все параметры прочитаны, ничего не записано:") + missing);
     }
   }
-  switch (central::WriteUartSettings(bus.link, bus.prompt, bus.settings, address, state)) {
+  central::UartResult written;
+  {
+    const WriteGuard guard(3);  // one exchange per parameter
+    written = central::WriteUartSettings(bus.link, bus.prompt, bus.settings, address, state);
+  }
+  switch (written) {
     case central::UartResult::PortFailed: return kPortError;
     case central::UartResult::GaveUp: return kFailed;
     // The refusal was told; the values printed are what the unit holds.

@@ -3,6 +3,7 @@
 // the device is read first and only what differs from it is sent. With --verify what the write
 // sent is read back after a successful write and every byte compared with what was written; a
 // read-back that fails the device's check value still names the bytes that differ.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "bus/read_write.h"
 #include "cli/cli.h"
 #include "cli/session.h"
+#include "cli/write_guard.h"
 #include "compare/verify.h"
 #include "files/device_file.h"
 
@@ -44,7 +46,13 @@ int Run(Context& ctx) {
   session.prompt().answered = {_("Записать изменения в прибор?"), _("Заменить текущую конфигурацию прибора!")};
   if (args.Has("--changes") && !RunRead(bus, address)) return kFailed;
   if (!files::OpenDeviceFileBytes(bus, address, bytes)) return ctx.prompt->refusals ? kFailed : kFileError;
-  if (!WriteCommand(bus, address)) return kFailed;
+  {
+    // Ctrl+C and the like wait until the device has its whole configuration and the end of the
+    // write; the expected time counts a request and a reply per byte.
+    const long bytesOnLine = 2L * static_cast<long>(FamilyImageSize(FamilyOfType(bus.Module(address).Type)));
+    const WriteGuard guard(static_cast<int>(bytesOnLine * 11 / std::max<int32_t>(ctx.options.settings.BaudRate, 1)) + 2);
+    if (!WriteCommand(bus, address)) return kFailed;
+  }
   return args.Has("--verify") ? Verify(bus, address) : kOk;
 }
 

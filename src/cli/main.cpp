@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "app/edition.h"
 #include "app/i18n.h"
+#include "app/tune_system.h"
 #include "cli/cli.h"
 #include "files/file_io.h"
 #include "link/monitor.h"
@@ -62,7 +64,8 @@ int FinishOutput(int code) {
   std::string text = _("Вывод не записан");
   if (error != 0) text += std::string(": ") + std::strerror(error);
   Fail(kFileError, text);
-  return code == kOk ? kFileError : code;
+  // Whatever the command's own result: a script cannot rely on output that never came.
+  return kFileError;
 }
 
 // The trace goes to a regular file only: a FIFO or a device would block or swallow it. A
@@ -151,7 +154,14 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') return Fail(kUsage, Format(_("параметру %s нужно значение"), opt.c_str()));
       ctx.options.settings.PortName = argv[++i];
     } else if (opt == "--baud") {
-      if (!value(1, 4000000, n)) return kUsage;
+      // The rates of the settings dialog; any other would leave the line and its time-outs to
+      // guesswork (a rate of 1 waits half a minute for an empty address).
+      std::string rates;
+      for (int32_t r : kBaudRates) rates += (rates.empty() ? "" : ", ") + std::to_string(r);
+      const bool known = i + 1 < argc && ParseNumber(argv[i + 1], 1, 4000000, n) &&
+                         std::find(kBaudRates.begin(), kBaudRates.end(), n) != kBaudRates.end();
+      if (!known) return Fail(kUsage, opt + ": " + _("нужна одна из скоростей:") + " " + rates);
+      ++i;
       ctx.options.settings.BaudRate = static_cast<int32_t>(n);
     } else if (opt == "--repeat") {
       if (!value(0, 255, n)) return kUsage;

@@ -7,6 +7,7 @@
 #include "app/i18n.h"
 #include "bus/nodes.h"
 #include "bus/probe.h"
+#include "cli/write_guard.h"
 
 namespace vestrel::cli {
 
@@ -27,6 +28,7 @@ void CliProgress::Step() {
 }
 
 void CliProgress::Show() {
+  NoteTransferProgress(minimum, maximum, position);
   if (!terminal_ || maximum <= minimum) return;
   long pct = 100L * (position - minimum) / (maximum - minimum);
   if (pct < 0) pct = 0;

@@ -40,6 +40,8 @@ const char* const kFaultHelp =
     "             checksum  the answer carries a wrong checksum\n"
     "             length    the answer is one byte short of its own length byte\n"
     "             garbage   the answer is replaced by as many bytes of noise\n"
+    "             short     the answer stops after half its bytes\n"
+    "             long      the answer is followed by seven bytes of noise\n"
     "             refuse    the answer's acknowledgement byte (0x44, 0x42, 0x3E) becomes '?'\n"
     "                       and the device does not carry the request out\n"
     "             memory-checksum  the central unit's stored image checksum is wrong\n"
@@ -48,6 +50,9 @@ const char* const kFaultHelp =
     "                       byte of the first write\n"
     "      ADDR   a bus address 1..127, or 'all'\n"
     "      OPTION every=N   only every N-th matching frame (N >= 1)\n"
+    "             phase=K   with every=N: the frames numbered K, N+K, 2N+K ... (0 <= K < N;\n"
+    "                       0, the default, is the N-th, 2N-th ...), so that faults of one\n"
+    "                       frequency can hit different frames\n"
     "             first=N   only the first N matching frames\n"
     "             once      only the first matching frame (first=1)\n"
     "             cmd=C     only frames of command C (decimal), or cmd=clock\n"
@@ -70,6 +75,8 @@ bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
   else if (parts[0] == "checksum") f.kind = FaultKind::Checksum;
   else if (parts[0] == "length") f.kind = FaultKind::Length;
   else if (parts[0] == "garbage") f.kind = FaultKind::Garbage;
+  else if (parts[0] == "short") f.kind = FaultKind::Short;
+  else if (parts[0] == "long") f.kind = FaultKind::Long;
   else if (parts[0] == "refuse") f.kind = FaultKind::Refuse;
   else if (parts[0] == "memory-checksum") f.kind = FaultKind::MemoryChecksum;
   else if (parts[0] == "store-wrong") f.kind = FaultKind::StoreWrong;
@@ -82,6 +89,7 @@ bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
     const std::string& o = parts[i];
     if (o == "once") f.first = 1;
     else if (o.rfind("every=", 0) == 0 && ParseInt(o.substr(6), 1, 1000000, n)) f.every = static_cast<int>(n);
+    else if (o.rfind("phase=", 0) == 0 && ParseInt(o.substr(6), 0, 999999, n)) f.phase = static_cast<int>(n);
     else if (o.rfind("first=", 0) == 0 && ParseInt(o.substr(6), 1, 1000000, n)) f.first = static_cast<int>(n);
     else if (o.rfind("at=", 0) == 0 && f.kind == FaultKind::StoreWrong && ParseInt(o.substr(3), 0, 65535, n))
       f.at = n;
@@ -97,6 +105,7 @@ bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
       f.argHigh = static_cast<int>(hi);
     } else return false;
   }
+  if (f.phase >= f.every) return false;
   fault = f;
   error.clear();
   return true;
@@ -317,6 +326,13 @@ Answer BusModel::Serve(const std::vector<uint8_t>& f, int& command) {
   return a;
 }
 
+uint8_t BusModel::Noise() {
+  noise_ ^= noise_ << 13;
+  noise_ ^= noise_ >> 17;
+  noise_ ^= noise_ << 5;
+  return static_cast<uint8_t>(noise_);
+}
+
 void BusModel::ApplyFaults(const std::vector<uint8_t>& frame, int command, Answer& a) {
   const uint8_t address = frame[0];
   for (Fault& f : faults_) {
@@ -326,7 +342,7 @@ void BusModel::ApplyFaults(const std::vector<uint8_t>& frame, int command, Answe
     if (f.argLow >= 0 && (frame.size() < 5 || frame[4] < f.argLow || frame[4] > f.argHigh)) continue;
     const int k = ++f.seen;
     if (f.first > 0 && k > f.first) continue;
-    if (k % f.every != 0) continue;
+    if (k % f.every != f.phase) continue;
     switch (f.kind) {
       case FaultKind::Silent:
         a.bytes.clear();
@@ -341,13 +357,16 @@ void BusModel::ApplyFaults(const std::vector<uint8_t>& frame, int command, Answe
         a.note = "fault length";
         break;
       case FaultKind::Garbage:
-        for (uint8_t& b : a.bytes) {
-          noise_ ^= noise_ << 13;
-          noise_ ^= noise_ >> 17;
-          noise_ ^= noise_ << 5;
-          b = static_cast<uint8_t>(noise_);
-        }
+        for (uint8_t& b : a.bytes) b = Noise();
         a.note = "fault garbage";
+        break;
+      case FaultKind::Short:
+        a.bytes.resize(a.bytes.size() / 2);
+        a.note = "fault short";
+        break;
+      case FaultKind::Long:
+        for (int i = 0; i < 7; ++i) a.bytes.push_back(Noise());
+        a.note = "fault long";
         break;
       case FaultKind::Refuse:
         a.refused = true;

@@ -17,7 +17,9 @@ namespace vestrel::sim {
 // StoreWrong: a write is acknowledged as usual but one byte is stored wrong (its lowest bit
 // flipped): the memory cell `at` every time a write covers it, or without `at` the first byte
 // of the first matching write.
-enum class FaultKind { Silent, Checksum, Length, Garbage, Refuse, MemoryChecksum, StoreWrong };
+// Short: the answer stops after half its bytes (the adapter or the line lost the rest). Long: the
+// answer is followed by seven bytes of noise, as a line that picked up interference after it.
+enum class FaultKind { Silent, Checksum, Length, Garbage, Short, Long, Refuse, MemoryChecksum, StoreWrong };
 
 // A fault on the replies of one address (or of every address). It applies to the matching
 // frames (good checksum, to the address, of the command when one is given): to every one, to
@@ -26,7 +28,8 @@ struct Fault {
   FaultKind kind = FaultKind::Silent;
   int address = -1;  // -1: every address
   int command = -1;  // -1: every command; kClockCommand: clock frames
-  int every = 1;     // applies to matching frame number k when k % every == 0
+  int every = 1;     // applies to matching frame number k when k % every == phase
+  int phase = 0;     // 0 .. every-1
   int first = 0;     // > 0: applies to the first `first` matching frames only
   int seen = 0;      // matching frames so far
   int argLow = -1;   // >= 0: only requests whose byte 4 (first argument) is in argLow..argHigh
@@ -35,8 +38,8 @@ struct Fault {
   static constexpr int kClockCommand = 256;
 };
 
-// "KIND:ADDR[:OPTION]..." with KIND silent|checksum|length|garbage, ADDR 1..127 or "all",
-// OPTION every=N | once | first=N | cmd=C (C a command code or "clock").
+// "KIND:ADDR[:OPTION]..." with KIND silent|checksum|length|garbage|short|long|..., ADDR 1..127
+// or "all", OPTION every=N | phase=K | once | first=N | cmd=C (C a command code or "clock").
 bool ParseFault(const std::string& text, Fault& fault, std::string& error);
 extern const char* const kFaultHelp;
 
@@ -66,6 +69,7 @@ class BusModel {
   Answer Serve(const std::vector<uint8_t>& frame, int& command);
   void ApplyFaults(const std::vector<uint8_t>& frame, int command, Answer& a);
   void CorruptMemories(uint8_t address);
+  uint8_t Noise();
   void StoreWrong(const std::vector<uint8_t>& frame);
 
   std::map<uint8_t, Device> devices_;

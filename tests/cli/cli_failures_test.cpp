@@ -211,6 +211,41 @@ TEST(CliFailures, AnEndOfWriteGivenUpIsAFailedWrite) {
   EXPECT_EQ(h.TraceLines("rx 05 06 00 17").size(), 1u) << "the end of write was sent and not answered";
 }
 
+TEST(CliFailures, CtrlCAndSigtermWaitForTheEndOfAWrite) {
+  TempDir dir;
+  // A configuration that differs from the unit's own up to its last block (the passwords).
+  WriteAll(dir.Path("u.dmp"), NewFile(0, 200, [](uint8_t* image) {
+    std::memcpy(image + central::kPasswords, "1234", 4);
+    image[central::kModbusAddress] = 17;
+  }));
+  // Paced, so that the write of the central unit takes seconds.
+  TracedSim sim(dir, {"--device", "127:0:200", "--pace", "--baud", "115200"});
+  ASSERT_TRUE(sim.running());
+  std::vector<std::string> argv{"/usr/bin/env", "LANGUAGE=en", BinaryPath("vestrel-cli"), "--port", sim.link(),
+                                "--timeout", "100", "write", "127", "u.dmp"};
+  int blocksAtSignal = 0;
+  const ProgramResult r = RunProgramMeanwhile(argv, dir.dir(), [&](pid_t pid) {
+    // One second into the transfer of the blocks: Ctrl+C, then SIGTERM.
+    if (!TracedSim::WaitFor([&] { return sim.CountRequests(127, kCmdBlockWrite) > 0; }, 60s)) return;
+    std::this_thread::sleep_for(1s);
+    blocksAtSignal = sim.CountRequests(127, kCmdBlockWrite);
+    ::kill(pid, SIGINT);
+    std::this_thread::sleep_for(300ms);
+    ::kill(pid, SIGTERM);
+  });
+  ASSERT_GT(blocksAtSignal, 0) << r.err;
+  // The write went on to its end (far more blocks than at the signal), then the first signal
+  // ended the program as it would have.
+  EXPECT_EQ(r.exitCode, 128 + SIGINT) << r.err;
+  EXPECT_GT(sim.CountRequests(127, kCmdBlockWrite), blocksAtSignal + 10);
+  const std::string said = "vestrel-cli: The device write is not interrupted: the program ends when the write is complete (about ";
+  EXPECT_EQ(Count(r.err, said), 2) << r.err;
+  EXPECT_NE(r.err.find("Changes writed successfully."), npos) << r.err;
+  // The unit reads back with a good checksum and holds the file.
+  const ProgramResult back = Cli(dir, {"--port", sim.link(), "--timeout", "100", "diff", "u.dmp", "device:127"});
+  EXPECT_EQ(back.exitCode, 0) << back.out << back.err;
+}
+
 TEST(CliFailures, ALinkLostDuringAPanelsSettleWaitFailsTheWrite) {
   TempDir dir;
   WriteAll(dir.Path("4.dmp"), NewDeviceFile(4, 2, 104, 2));
@@ -438,7 +473,13 @@ TEST(CliFailures, TheTwoTablesAreSavedTogetherOrNotAtAll) {
 TEST(CliFailures, OutputThatCannotBeWrittenFails) {
   TempDir dir;
   WriteAll(dir.Path("5.dmp"), NewDeviceFile(5, 3, 101));
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"show", "5.dmp"}, {"--help"}}) {
+  // A second file that differs: `diff` of the two ends with 1 when its output is written, and
+  // the output that could not be written decides over that.
+  WriteAll(dir.Path("a.dmp"), NewFile(0, 200));
+  WriteAll(dir.Path("b.dmp"), NewFile(0, 200, [](uint8_t* image) { std::memcpy(image + central::kPasswords, "1234", 4); }));
+  ASSERT_EQ(Cli(dir, {"diff", "a.dmp", "b.dmp"}).exitCode, 1);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", "5.dmp"}, {"--help"}, {"diff", "a.dmp", "b.dmp"}}) {
     SCOPED_TRACE(args[0]);
     std::vector<std::string> argv{"/bin/sh", "-c", "exec /usr/bin/env LANGUAGE=en \"$@\" > /dev/full", "sh",
                                   BinaryPath("vestrel-cli")};

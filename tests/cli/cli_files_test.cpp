@@ -367,6 +367,9 @@ TEST(CliFiles, BadInputIsRefusedWithItsExitCode) {
       {{"bogus"}, 2},
       {{"--frob", "show", "v.dmp"}, 2},
       {{"--baud", "fast", "show", "v.dmp"}, 2},
+      {{"--baud", "1", "show", "v.dmp"}, 2},
+      {{"--baud", "9601", "show", "v.dmp"}, 2},
+      {{"--baud", "230400", "show", "v.dmp"}, 2},
       {{"--repeat", "-1", "show", "v.dmp"}, 2},
       {{"show"}, 2},
       {{"show", "v.dmp", "extra"}, 2},
@@ -417,6 +420,12 @@ TEST(CliFiles, BadInputIsRefusedWithItsExitCode) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir.Path("a.dmp")));
   EXPECT_FALSE(std::filesystem::exists(dir.Path("a.csv")));
+
+  // A baud rate outside the settings dialog's list is refused with the list; the rates of the
+  // list are taken.
+  const ProgramResult slow = Cli(dir, {"--baud", "1", "show", "v.dmp"});
+  EXPECT_EQ(slow.err, "vestrel-cli: --baud: needs one of the rates: 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200\n");
+  for (const char* rate : {"1200", "115200"}) EXPECT_EQ(Cli(dir, {"--baud", rate, "show", "v.dmp"}).exitCode, 0) << rate;
 
   const ProgramResult help = Cli(dir, {"--help"});
   EXPECT_EQ(help.exitCode, 0);

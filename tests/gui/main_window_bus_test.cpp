@@ -226,6 +226,46 @@ class MainWindowBusTest : public QObject {
     QVERIFY(w.bus().images.Pair(Family::RFan, 20).reference[10] != image[10]);
   }
 
+  void closingDuringAWriteAsksAndNeverCutsTheWrite() {
+    // Paced, so that the write of the cabinet's 214 bytes lasts a good second.
+    sim::RunOptions paced;
+    paced.baud = 19200;
+    paced.pace = true;
+    SimHarness sim({sim::MakeDevice(20, 20, 100, 0)}, {}, paced);
+    StartDirectory dir(Settings(sim.port(), 300));
+    TMainW w;
+    ScriptedPrompt prompt(w);
+    w.show();
+    QVERIFY(Declare(w, 20, 20, 0));
+    Select(w, DeviceNode(w, 20));
+    w.ReadModuleClick();
+    QVERIFY(WaitIdle(w));
+    QVERIFY(w.bus().modules[20].ConfigLoaded);
+    auto& image = w.bus().images.Pair(Family::RFan, 20).current;
+    for (std::size_t i = 0; i < 40; ++i) image[10 + i] = static_cast<uint8_t>(image[10 + i] ^ 0x5A);
+    const std::vector<uint8_t> written = image;
+    prompt.asked.clear();
+    prompt.answers = {true, false, true};  // write: yes; wait for it: no, then yes
+    w.MenuWriteModuleClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!sim.TraceLines("rx 14 06 00 09").empty(), 5000);
+    // Not waiting keeps the window open and the write going.
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QVERIFY(w.TransferRunning());
+    // Waiting closes the window once the write and its end have gone out.
+    QVERIFY(w.close());
+    QVERIFY(!w.TransferRunning());
+    const std::string waitText =
+        "Идет запись в прибор. Прервать её нельзя: прибор остался бы с половиной конфигурации. Дождаться "
+        "окончания записи и закрыть программу?";
+    QCOMPARE(prompt.Texts(), (std::vector<std::string>{"Записать изменения в прибор?", waitText, waitText,
+                                                      "Изменения записаны успешно."}));
+    QCOMPARE(sim.TraceLines("rx 14 06 00 17").size(), std::size_t{1});
+    std::vector<uint8_t> memory;
+    sim.sim().WithBus([&](sim::BusModel& b) { memory = b.Find(20)->memory; });
+    QVERIFY(std::equal(memory.begin(), memory.end(), written.begin()));
+  }
+
   void aPortThatIsGoneEndsTheReadWithAMessageNamingIt() {
     // The simulator as a program, paced so that the central unit's read takes a while, killed
     // by its pid in the middle of it.

@@ -247,9 +247,10 @@ TEST(BusModel, StoreWrongAcknowledgesTheWriteButStoresOneByteWrong) {
 
 TEST(BusModel, FaultDescriptions) {
   const char* good[] = {"silent:1", "checksum:127:every=4", "length:all:once", "garbage:5:first=3:cmd=67",
-                        "silent:7:cmd=clock"};
+                        "silent:7:cmd=clock", "short:5:every=9:phase=8", "long:all"};
   const char* bad[] = {"", "silent", "noisy:5", "silent:0", "silent:128", "silent:x", "silent:5:every=0",
-                       "silent:5:cmd=256", "silent:5:sometimes", "checksum:5:first=", "silent:5:every=2x"};
+                       "silent:5:cmd=256", "silent:5:sometimes", "checksum:5:first=", "silent:5:every=2x",
+                       "short:5:every=9:phase=9", "long:5:phase=1", "short:5:phase=-1"};
   Fault f;
   std::string error;
   for (const char* s : good) EXPECT_TRUE(ParseFault(s, f, error)) << s;
@@ -259,6 +260,31 @@ TEST(BusModel, FaultDescriptions) {
   EXPECT_EQ(f.address, 5);
   EXPECT_EQ(f.first, 3);
   EXPECT_EQ(f.command, 67);
+}
+
+// A short answer stops after half its bytes, a long one carries seven bytes more, and a phase
+// picks which frame of each `every` the fault hits.
+TEST(BusModel, ShortAndLongAnswersAndThePhaseOfAFault) {
+  BusModel bus;
+  bus.Add(MakeDevice(5, 20, 100, 0));
+  const std::vector<uint8_t> sound = bus.Handle(Req(5, {0, 13, 0xFF, 0xFF})).bytes;
+  ASSERT_TRUE(WellFormed(sound));
+  Fault f;
+  std::string error;
+  ASSERT_TRUE(ParseFault("short:5:every=3:phase=1", f, error)) << error;
+  bus.AddFault(f);
+  ASSERT_TRUE(ParseFault("long:5:every=3:phase=2", f, error)) << error;
+  bus.AddFault(f);
+  std::vector<std::size_t> sizes;
+  for (int k = 1; k <= 6; ++k) sizes.push_back(bus.Handle(Req(5, {0, 13, 0xFF, 0xFF})).bytes.size());
+  const std::size_t n = sound.size();
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{n / 2, n + 7, n, n / 2, n + 7, n}));
+  // The long answer begins with the sound one.
+  const Answer a = bus.Handle(Req(5, {0, 13, 0xFF, 0xFF}));  // frame 7: phase 1
+  const Answer b = bus.Handle(Req(5, {0, 13, 0xFF, 0xFF}));  // frame 8: phase 2
+  EXPECT_EQ(a.note, "fault short");
+  EXPECT_EQ(b.note, "fault long");
+  EXPECT_TRUE(std::equal(sound.begin(), sound.end(), b.bytes.begin()));
 }
 
 TEST(CommandLine, MalformedLinesAreRefused) {

@@ -143,7 +143,23 @@ std::vector<uint8_t> RawExchange(const std::string& port, const std::vector<uint
   return reply;
 }
 
+namespace {
+ProgramResult RunWithSignals(const std::vector<std::string>& argv, const std::string* input,
+                             const std::string& workDir, const std::function<void(pid_t)>& meanwhile);
+}  // namespace
+
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string* input, const std::string& workDir) {
+  return RunWithSignals(argv, input, workDir, {});
+}
+
+ProgramResult RunProgramMeanwhile(const std::vector<std::string>& argv, const std::string& workDir,
+                                  const std::function<void(pid_t)>& meanwhile) {
+  return RunWithSignals(argv, nullptr, workDir, meanwhile);
+}
+
+namespace {
+ProgramResult RunWithSignals(const std::vector<std::string>& argv, const std::string* input,
+                             const std::string& workDir, const std::function<void(pid_t)>& meanwhile) {
   ProgramResult r;
   char outName[] = "/tmp/vestrel-out-XXXXXX", errName[] = "/tmp/vestrel-err-XXXXXX", inName[] = "/tmp/vestrel-in-XXXXXX";
   const int out = mkstemp(outName), err = mkstemp(errName);
@@ -156,6 +172,7 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
     in = open("/dev/null", O_RDONLY);
   }
   const pid_t pid = Spawn(argv, in, out, err, workDir);
+  if (meanwhile && pid > 0) meanwhile(pid);
   int status = 0;
   waitpid(pid, &status, 0);
   r.exitCode = ExitStatus(status);
@@ -177,5 +194,6 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
   if (input) unlink(inName);
   return r;
 }
+}  // namespace
 
 }  // namespace vestrel::test

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "bus_model.h"
@@ -69,5 +70,9 @@ struct ProgramResult {
 // Runs a program with stdin from /dev/null (or from `input` when given) and collects output.
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string* input = nullptr,
                          const std::string& workDir = {});
+// As RunProgram; `meanwhile` is called with the program's process id once it runs (to send it
+// signals), and the program is waited for after it returned.
+ProgramResult RunProgramMeanwhile(const std::vector<std::string>& argv, const std::string& workDir,
+                                  const std::function<void(pid_t)>& meanwhile);
 
 }  // namespace vestrel::test

@@ -80,6 +80,8 @@ bool ReadRegions(Bus& bus, const ModuleEntry& entry, std::span<const TransferReg
       // Never more than was asked for: a longer count must not spill past the block.
       const int got = reply[3] < count ? reply[3] : count;
       std::memcpy(memory + start, reply + 4, got);
+    } else {
+      bus.link.Resynchronise();  // not the reply to this request: the line may be out of step
     }
     bus.progress.Step();
     return true;
@@ -94,9 +96,12 @@ bool WriteRegions(Bus& bus, const ModuleEntry& entry, std::span<const TransferRe
     if (MustSend(bus, entry.Address, std::memcmp(memory + start, reference + start, count) != 0)) {
       uint8_t reply[256] = {};
       if (!bus.link.in_out_data(entry.Address, kCmdBlockWrite, count + 10, reply, count,
-                                memory + start, kind, start) ||
-          reply[2] != kReplyBlockWritten)
+                                memory + start, kind, start))
         return false;
+      if (reply[2] != kReplyBlockWritten) {
+        bus.link.Resynchronise();
+        return false;
+      }
       NoteSent(bus, start, static_cast<unsigned>(count));
     }
     bus.progress.Step();

@@ -68,7 +68,10 @@ bool ReadParameter(Link& link, uint8_t address, int index, UartParameter& p, boo
   uint8_t reply[256] = {};
   answered = false;
   if (!link.in_out_paket(address, kCmdUartRead, id, 0, reply)) return false;
-  if (reply[2] != kUartReplyMark || reply[3] != id) return true;
+  if (reply[2] != kUartReplyMark || reply[3] != id) {
+    link.Resynchronise();  // not the reply to this request: the line may be out of step
+    return true;
+  }
   if (reply[1] == 6)
     p.last = static_cast<uint16_t>(reply[4] | (reply[5] << 8));
   else if (reply[1] == 5)

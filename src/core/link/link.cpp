@@ -90,6 +90,9 @@ bool Link::OpenPort(const std::string& portName, int32_t baudRate) {
 
 void Link::ClosePort() {
   if (!port_.IsOpen()) return;
+  std::vector<uint8_t> waiting;
+  port_.TakeWaiting(waiting);
+  ReportDiscarded(waiting);
   port_.PurgeReceive();
   port_.PurgeTransmit();
   port_.Close();
@@ -98,8 +101,32 @@ void Link::ClosePort() {
 int Link::RepeatLimit() const { return std::max<int>(1, activeRepeat); }
 
 void Link::Purge() {
+  // What still waits is thrown away, but seen first: the trace then holds every byte received.
+  std::vector<uint8_t> waiting;
+  port_.TakeWaiting(waiting);
+  ReportDiscarded(waiting);
   port_.PurgeReceive();
   port_.PurgeTransmit();
+}
+
+void Link::ReportDiscarded(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return;
+  if (LinkObserver* o = observer.load(std::memory_order_acquire))
+    o->Frame({false, bytes.data(), static_cast<int>(bytes.size()), FrameVerdict::Discarded});
+}
+
+void Link::Resynchronise() {
+  std::vector<uint8_t> late;
+  port_.AwaitQuiet(late);
+  ReportDiscarded(late);
+}
+
+void Link::DropStale() {
+  std::vector<uint8_t> stale;
+  port_.TakeWaiting(stale);
+  if (stale.empty()) return;
+  port_.AwaitQuiet(stale);
+  ReportDiscarded(stale);
 }
 
 bool Link::Send(const uint8_t* frame, int count) {
@@ -133,6 +160,7 @@ bool Link::ReportIfLost() {
 bool Link::SendUntilGone(const std::vector<uint8_t>& request) {
   const int size = static_cast<int>(request.size());
   if (Cancelled()) return false;
+  DropStale();
   while (!Send(request.data(), size)) {
     if (Cancelled()) return false;
     // A port that is gone never takes the request: nothing to ask.
@@ -169,6 +197,7 @@ bool Link::in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2
     const ReplyVerdict verdict = Hear(reply, 8);
     if (verdict == ReplyVerdict::Good) return true;
     if (ReportIfLost()) return false;
+    Resynchronise();
     if (attempt < limit) {
       ++attempt;
       Purge();
@@ -201,6 +230,7 @@ bool Link::in_out_data(uint8_t address, uint8_t command, int toRead, uint8_t* re
     const ReplyVerdict verdict = Hear(reply, toRead);
     if (verdict == ReplyVerdict::Good) return true;
     if (ReportIfLost()) return false;
+    Resynchronise();
     Purge();
     if (attempt < limit) {
       ++attempt;
@@ -225,6 +255,7 @@ bool Link::in_out_time(uint8_t address, uint16_t codeWord, int toRead, uint8_t* 
     const ReplyVerdict verdict = Hear(reply, toRead);
     if (verdict == ReplyVerdict::Good) return true;
     if (ReportIfLost()) return false;
+    Resynchronise();
     // A reply of the wrong length is asked about at once; the others are retried first.
     if (verdict != ReplyVerdict::WrongLength && attempt < limit) {
       ++attempt;
@@ -250,6 +281,7 @@ bool Link::in_out_uart(uint8_t address, uint8_t command, int toRead, uint8_t* re
     const ReplyVerdict verdict = Hear(reply, toRead);
     if (verdict == ReplyVerdict::Good) return true;
     if (ReportIfLost()) return false;
+    Resynchronise();
     if (attempt < limit) {
       ++attempt;
       continue;

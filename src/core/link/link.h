@@ -19,9 +19,10 @@ namespace vestrel {
 // was wrong with it.
 enum class ReplyVerdict { Good, Nothing, WrongLength, BadChecksum };
 
-// What became of a frame: a request sent for the first time or again, a reply judged, or
-// the silence where a reply was awaited.
-enum class FrameVerdict : uint8_t { Sent, Repeated, Good, NoReply, WrongLength, BadChecksum };
+// What became of a frame: a request sent for the first time or again, a reply judged, the
+// silence where a reply was awaited, or bytes received out of step and thrown away (the rest
+// of a broken reply, bytes that waited before a request).
+enum class FrameVerdict : uint8_t { Sent, Repeated, Good, NoReply, WrongLength, BadChecksum, Discarded };
 
 // One frame as it crossed the link (`count` 0 for a reply that never came).
 struct FrameEvent {
@@ -80,12 +81,22 @@ class Link {
   bool in_out_uart(uint8_t address, uint8_t command, int toRead, uint8_t* reply, int n,
                    const uint8_t* data, uint8_t argument);
 
+  // After a reply judged broken (by the exchange, or by its caller: a reply to another command,
+  // a mark that does not fit): waits until the line has been quiet for the read interval and
+  // throws away what came meanwhile, so that the next reply is read in step.
+  void Resynchronise();
+
   SerialPort& port() { return port_; }
   Prompt& prompt() { return prompt_; }
 
  private:
   int RepeatLimit() const;
   void Purge();  // the receive buffer, then the transmit buffer
+  // Shows the bytes received out of step to the observer as discarded ones.
+  void ReportDiscarded(const std::vector<uint8_t>& bytes);
+  // Before a request: bytes that wait now came out of step (the tail of an over-long reply);
+  // they are thrown away, after the line has gone quiet.
+  void DropStale();
   bool Send(const uint8_t* frame, int count);
   // Reads a reply of up to `count` bytes and judges it; the observer sees it with its verdict.
   ReplyVerdict Hear(uint8_t* reply, int count);

@@ -43,6 +43,8 @@ const char* VerdictText(FrameVerdict v) {
       return _("неверная длина");
     case FrameVerdict::BadChecksum:
       return _("ошибка контрольной суммы");
+    case FrameVerdict::Discarded:
+      return _("отброшено");
   }
   return "";
 }

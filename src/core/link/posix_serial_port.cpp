@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "link/serial_port.h"
 
@@ -197,6 +198,7 @@ class PosixSerialPort : public SerialPort {
       const ssize_t n = ::read(fd_, buffer + got, static_cast<size_t>(count - got));
       if (n > 0) {
         got += static_cast<int>(n);
+        lastByte_ = Clock::now();
         continue;
       }
       if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
@@ -208,6 +210,45 @@ class PosixSerialPort : public SerialPort {
       return -1;
     }
     return got;
+  }
+
+  void TakeWaiting(std::vector<uint8_t>& out) override {
+    if (fd_ < 0) return;
+    uint8_t chunk[256];
+    for (;;) {
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n > 0) {
+        out.insert(out.end(), chunk, chunk + n);
+        lastByte_ = Clock::now();
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) NoteLoss(errno);
+      return;
+    }
+  }
+
+  void AwaitQuiet(std::vector<uint8_t>& out) override {
+    if (fd_ < 0) return;
+    const auto quiet = std::chrono::milliseconds(std::max(timeouts_.readInterval, intervalFloor_));
+    // A whole interval from now, also when the read itself ended on the interval: the rest of a
+    // reply that the host handed over late would otherwise start the next reply.
+    lastByte_ = std::max(lastByte_, Clock::now());
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(1500);
+    for (;;) {
+      TakeWaiting(out);
+      const auto now = Clock::now();
+      const Clock::duration wait = std::min(lastByte_ + quiet, giveUp) - now;
+      if (wait <= Clock::duration::zero() || lost_) return;
+      short rev = 0;
+      const int r = WaitFor(fd_, POLLIN, wait, &rev);
+      if (r <= 0) return;
+      if (rev & (POLLHUP | POLLERR | POLLNVAL)) {
+        lost_ = true;
+        TakeWaiting(out);
+        return;
+      }
+    }
   }
 
   void PurgeReceive() override {
@@ -261,6 +302,7 @@ class PosixSerialPort : public SerialPort {
   serial_struct serialBefore_{};
   bool serialChanged_ = false;
   Clock::duration charTime_{};
+  Clock::time_point lastByte_{};  // when the last byte was received
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vestrel {
 
@@ -55,6 +56,15 @@ class SerialPort {
   // bytes read form a whole frame by their own length byte (byte 1 + 1 bytes) and a short
   // quiet check found nothing more. Returns the number read, or -1 on failure.
   virtual int Read(uint8_t* buffer, int count) = 0;
+  // Hands over, without waiting, the bytes that wait in the receive buffer (appended to `out`).
+  // Before a request nothing is awaited, so what waits then came out of step.
+  virtual void TakeWaiting(std::vector<uint8_t>& out) { (void)out; }
+  // After a reply judged broken: reads and hands over (appended to `out`) what arrives until
+  // the line has been quiet for the read interval (at least its floor, also when the link
+  // sets no interval), counted from the call or from a byte that comes later, so that the
+  // rest of a broken reply is never taken for the start of the next one. A line that never goes quiet is given up
+  // after about a second and a half.
+  virtual void AwaitQuiet(std::vector<uint8_t>& out) { (void)out; }
   virtual void PurgeReceive() = 0;
   virtual void PurgeTransmit() = 0;
   virtual void Close() = 0;

@@ -523,7 +523,7 @@ void TMainW::WorkerFinished() {
     bus_->upr = writeSaved_;
     SetUprElements(bus_->upr);
     if (threadWrite_) compare_->WriteEnded(threadWrite_->address());
-    if (!closing_ && threadWrite_ && threadWrite_->succeeded())
+    if (!closing_ && !closeAfterWrite_ && threadWrite_ && threadWrite_->succeeded())
       QTimer::singleShot(0, compare_, [this, a = threadWrite_->address()] { compare_->OfferVerify(a); });
   }
   if (closing_ || TransferRunning()) return;
@@ -545,7 +545,24 @@ void TMainW::ShowCentralReadState(uint8_t address) {
   setPalette(look);
 }
 
+bool TMainW::WriteRunning() const { return threadWrite_ && threadWrite_->isRunning(); }
+
+void TMainW::WaitForWrite() {
+  if (!WriteRunning()) return;
+  QEventLoop loop;
+  QTimer tick;
+  connect(&tick, &QTimer::timeout, &loop, [&] {
+    if (!WriteRunning()) loop.quit();
+  });
+  tick.start(10);
+  loop.exec();
+}
+
 void TMainW::StopWorkers() {
+  if (!TransferRunning()) return;
+  // A write is never cut: a device left with half a configuration is worse than either.
+  closeAfterWrite_ = true;
+  WaitForWrite();
   if (!TransferRunning()) return;
   closing_ = true;
   port_->Abort();
@@ -736,6 +753,18 @@ void TMainW::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainW::closeEvent(QCloseEvent* event) {
+  if (WriteRunning()) {
+    if (!prompt_->Question(_("Запись в модуль"),
+                           _("Идет запись в прибор. Прервать её нельзя: прибор остался бы с половиной "
+                             "конфигурации. Дождаться окончания записи и закрыть программу?"),
+                           PromptIcon::Question)) {
+      event->ignore();
+      return;
+    }
+    closeAfterWrite_ = true;
+    ShowStatus(Tr("Программа закроется после окончания записи в прибор."));
+    WaitForWrite();
+  }
   StopWorkers();
   // A settings file that cannot be written is not reported.
   (void)SaveSettingsFile(settingsPath_, settings_);

@@ -157,6 +157,9 @@ class TMainW : public QMainWindow {
   // Ends every running transfer: the port goes dead, questions are answered No, and the GUI
   // thread keeps serving the workers until they have ended.
   void StopWorkers();
+  // Serves the window until the device write under way has ended; its questions are asked.
+  void WaitForWrite();
+  bool WriteRunning() const;
   std::optional<FileChoice> AskFile(const FileDialogRequest& request);
 
   SystemSettings settings_;
@@ -203,6 +206,7 @@ class TMainW : public QMainWindow {
   // Set while the GUI thread carries out work for a waiting worker.
   int workerCall_ = 0;
   std::atomic<bool> closing_{false};
+  bool closeAfterWrite_ = false;  // the window closes once the write under way has ended
   FileDialogProvider fileDialogs_;
   // ---- device property windows (gui/devices/) ----
   std::unique_ptr<DeviceWindows> deviceWindows_;

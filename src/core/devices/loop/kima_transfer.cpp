@@ -54,6 +54,8 @@ bool ReadKima100(Bus& bus, ModuleEntry& entry) {
       // Never more than was asked for, whatever the count byte claims.
       const int count = std::min<int>(reply[3], b.size);
       std::memcpy(images.current.data() + b.offset, reply + 4, static_cast<std::size_t>(count));
+    } else {
+      bus.link.Resynchronise();  // not the reply to this request: the line may be out of step
     }
     bus.progress.Step();
   }

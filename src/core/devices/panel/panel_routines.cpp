@@ -49,6 +49,8 @@ bool ReadPanelBlock(Bus& bus, uint8_t address, uint8_t* area, int offset, int co
     const int inReply = std::max(0, static_cast<int>(reply[1]) - 4);
     const int n = std::min({static_cast<int>(reply[3]), count, inReply});
     std::copy(reply + 4, reply + 4 + n, area + offset);
+  } else {
+    bus.link.Resynchronise();  // not the reply to this request: the line may be out of step
   }
   return true;
 }
