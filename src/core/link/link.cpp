@@ -197,7 +197,9 @@ bool Link::in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2
     const ReplyVerdict verdict = Hear(reply, 8);
     if (verdict == ReplyVerdict::Good) return true;
     if (ReportIfLost()) return false;
-    Resynchronise();
+    // Silence needs no wait for quiet (nothing came; what comes late is dropped before the
+    // next request), so that a search of empty addresses costs what it did.
+    if (verdict != ReplyVerdict::Nothing) Resynchronise();
     if (attempt < limit) {
       ++attempt;
       Purge();
@@ -230,7 +232,7 @@ bool Link::in_out_data(uint8_t address, uint8_t command, int toRead, uint8_t* re
     const ReplyVerdict verdict = Hear(reply, toRead);
     if (verdict == ReplyVerdict::Good) return true;
     if (ReportIfLost()) return false;
-    Resynchronise();
+    if (verdict != ReplyVerdict::Nothing) Resynchronise();
     Purge();
     if (attempt < limit) {
       ++attempt;
@@ -255,7 +257,7 @@ bool Link::in_out_time(uint8_t address, uint16_t codeWord, int toRead, uint8_t* 
     const ReplyVerdict verdict = Hear(reply, toRead);
     if (verdict == ReplyVerdict::Good) return true;
     if (ReportIfLost()) return false;
-    Resynchronise();
+    if (verdict != ReplyVerdict::Nothing) Resynchronise();
     // A reply of the wrong length is asked about at once; the others are retried first.
     if (verdict != ReplyVerdict::WrongLength && attempt < limit) {
       ++attempt;
@@ -281,7 +283,7 @@ bool Link::in_out_uart(uint8_t address, uint8_t command, int toRead, uint8_t* re
     const ReplyVerdict verdict = Hear(reply, toRead);
     if (verdict == ReplyVerdict::Good) return true;
     if (ReportIfLost()) return false;
-    Resynchronise();
+    if (verdict != ReplyVerdict::Nothing) Resynchronise();
     if (attempt < limit) {
       ++attempt;
       continue;
