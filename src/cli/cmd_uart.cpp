@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 #include "cli/session.h"
 #include "cli/write_guard.h"
+#include "devices/device_types.h"
 
 namespace vestrel::cli {
 namespace {
@@ -66,7 +67,7 @@ int Run(Context& ctx) {
   BusSession session(ctx);
   if (const int found = session.Identify(address); found != kOk) return found;
   Bus& bus = session.bus();
-  if (bus.Module(address).Type != 0) return Fail(kFailed, _("Это не прибор Ралеф-УЛМА"));
+  if (bus.Module(address).Type != kTypeCentral) return Fail(kFailed, _("Это не прибор Ралеф-УЛМА"));
   central::UartSettings state;
   if (what == "defaults") {
     state.LoadDefaults();

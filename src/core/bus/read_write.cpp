@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/i18n.h"
+#include "devices/device_types.h"
 
 namespace vestrel {
 namespace {
@@ -22,7 +23,7 @@ DeviceState SaveDeviceState(Bus& bus, const ModuleEntry& entry) {
   DeviceState s;
   const Family f = FamilyOfType(entry.Type);
   if (f != Family::None) s.pair = bus.images.Pair(f, entry.Address);
-  if (entry.Type == 0) {
+  if (entry.Type == kTypeCentral) {
     s.centralCurrent = bus.central.current;
     s.centralReference = bus.central.reference;
   }
@@ -35,7 +36,7 @@ DeviceState SaveDeviceState(Bus& bus, const ModuleEntry& entry) {
 void RestoreDeviceState(Bus& bus, ModuleEntry& entry, DeviceState&& s) {
   const Family f = FamilyOfType(entry.Type);
   if (f != Family::None) bus.images.Pair(f, entry.Address) = std::move(s.pair);
-  if (entry.Type == 0) {
+  if (entry.Type == kTypeCentral) {
     bus.central.current = std::move(s.centralCurrent);
     bus.central.reference = std::move(s.centralReference);
   }

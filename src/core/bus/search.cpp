@@ -6,6 +6,7 @@
 #include "app/i18n.h"
 #include "bus/nodes.h"
 #include "bus/transfer.h"
+#include "devices/device_types.h"
 
 namespace vestrel {
 
@@ -77,7 +78,7 @@ namespace {
 // The address of the central unit already entered, 0 when there is none.
 unsigned CentralUnitAddress(const Bus& bus) {
   for (unsigned a = 1; a < kAddresses; ++a)
-    if (bus.modules[a].Address != 0 && bus.modules[a].Type == 0) return a;
+    if (bus.modules[a].Address != 0 && bus.modules[a].Type == kTypeCentral) return a;
   return 0;
 }
 
@@ -114,7 +115,7 @@ SearchOutcome RunSearch(Bus& bus) {
       }
       ModuleEntry e;
       if (!AcceptIdentifyReply(reply, e)) continue;
-      if (const unsigned kept = CentralUnitAddress(bus); e.Type == 0 && kept != 0) {
+      if (const unsigned kept = CentralUnitAddress(bus); e.Type == kTypeCentral && kept != 0) {
         ReportSecondCentralUnit(bus, a, kept);
         ++outcome.leftOut;
         bus.progress.Step();

@@ -13,6 +13,7 @@
 #include "central/image.h"
 #include "central/image100.h"
 #include "central/transfer.h"
+#include "devices/device_types.h"
 #include "devices/family.h"
 #include "files/device_file.h"
 #include "files/file_io.h"
@@ -253,7 +254,7 @@ class SystemLoader {
       return;
     }
     // One central unit image: a second one would overwrite the first one's.
-    if (e.Type == 0 && centralAt_ != 0) {
+    if (e.Type == kTypeCentral && centralAt_ != 0) {
       Report(a, _("Второй прибор Ралеф-УЛМА не загружен: конфигурация хранит один центральный прибор."));
       Drop(a);
       return;
@@ -291,7 +292,7 @@ class SystemLoader {
     }
     if (e.ConfigLoaded && !haveHeader) Corrupted(a);
     e.VersionSlot = static_cast<uint8_t>(slot);
-    if (e.Type == 0) centralAt_ = a;
+    if (e.Type == kTypeCentral) centralAt_ = a;
 
     if (e.Type == kTypeCentral)
       std::fill(bus_.central.reference.begin(), bus_.central.reference.end(), 0);

@@ -12,6 +12,7 @@
 #include "central/tw_rele.h"
 #include "central/tw_tips.h"
 #include "central/tw_ulma_property.h"
+#include "devices/device_types.h"
 #include "mainwindow/element_list_view.h"
 #include "mainwindow/main_window.h"
 
@@ -149,7 +150,7 @@ void CentralCommands::MenuPropertyModuleClick() {
   const QTreeWidgetItem* device = selected.first()->parent() ? selected.first()->parent() : selected.first();
   const auto address = static_cast<uint8_t>(device->data(0, kStateRole).toInt() & 0x7F);
   const ModuleEntry& entry = w_.bus().Module(address);
-  if (entry.Address != 0 && entry.Type == 0) ulma_->Property(address);
+  if (entry.Address != 0 && entry.Type == kTypeCentral) ulma_->Property(address);
 }
 
 void CentralCommands::CloseWindows() {
