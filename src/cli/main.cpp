@@ -7,7 +7,6 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/edition.h"
 #include "app/i18n.h"
@@ -78,8 +77,7 @@ bool TraceFileAccepted(const std::string& path, Prompt& prompt, bool& replaceRea
     Fail(kFileError, std::string(_("Файл трассировки не является обычным файлом: ")) + path);
     return false;
   }
-  const bool readOnly = ::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
-  if (!readOnly) return true;
+  if (!files::ReadOnlyFile(path, st.st_mode)) return true;
   if (!files::AskToReplaceReadOnly(prompt)(path)) {
     Fail(kFileError, std::string(_("Файл трассировки не открыт: ")) + path);
     return false;

@@ -262,9 +262,7 @@ bool CheckTarget(Staged& s, const struct stat& st, const ReplaceReadOnly& replac
     error = s.target + ": " + FileReadFailureText(true);
     return false;
   }
-  // Write permission is judged by the mode bits too: the superuser may write anything.
-  const bool readOnly = ::access(s.target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
-  if (!readOnly) return true;
+  if (!ReadOnlyFile(s.target, st.st_mode)) return true;
   struct stat folder {};
   const bool ownsFolder =
       ::stat(Directory(s.target).c_str(), &folder) == 0 && folder.st_uid == ::geteuid();
@@ -406,6 +404,10 @@ bool SaveFilesAtomically(const std::vector<FileContent>& files, std::string& err
     SyncFolder(s.target);
   }
   return true;
+}
+
+bool ReadOnlyFile(const std::string& path, unsigned mode) {
+  return ::access(path.c_str(), W_OK) != 0 || (mode & 0222) == 0;
 }
 
 ReplaceReadOnly AskToReplaceReadOnly(Prompt& prompt) {

@@ -71,6 +71,9 @@ bool SaveFilesAtomically(const std::vector<FileContent>& files, std::string& err
 // followed by the path; asked through the person seam, Yes replaces.
 inline constexpr const char* kReplaceReadOnlyText = "Файл только для чтения. Заменить его?";
 ReplaceReadOnly AskToReplaceReadOnly(Prompt& prompt);
+// Whether an existing file of that path and mode counts as read-only. Write permission is
+// judged by the mode bits too: the superuser may write anything.
+bool ReadOnlyFile(const std::string& path, unsigned mode);
 
 // Tells the person that a configuration could not be saved (caption "Внимание").
 void ReportSaveFailure(Prompt& prompt, const std::string& path, const std::string& error);
