@@ -51,6 +51,18 @@ QString Tr(const char* key) { return QString::fromUtf8(_(key)); }
 
 constexpr int kTreeWidth = 225;
 
+// Keeps the window's events going until `done` holds, looking every 10 ms: the workers' queued
+// calls still reach the window meanwhile.
+void SpinUntil(const std::function<bool()>& done) {
+  QEventLoop loop;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  tick.start(10);
+  loop.exec();
+}
+
 }  // namespace
 
 // The bus operations' changes to the window. Called on a worker thread they are carried out on
@@ -548,14 +560,7 @@ void TMainW::ShowCentralReadState(uint8_t address) {
 bool TMainW::WriteRunning() const { return threadWrite_ && threadWrite_->isRunning(); }
 
 void TMainW::WaitForWrite() {
-  if (!WriteRunning()) return;
-  QEventLoop loop;
-  QTimer tick;
-  connect(&tick, &QTimer::timeout, &loop, [&] {
-    if (!WriteRunning()) loop.quit();
-  });
-  tick.start(10);
-  loop.exec();
+  if (WriteRunning()) SpinUntil([this] { return !WriteRunning(); });
 }
 
 void TMainW::StopWorkers() {
@@ -567,13 +572,7 @@ void TMainW::StopWorkers() {
   closing_ = true;
   port_->Abort();
   bus_->stopSearch = true;
-  QEventLoop loop;
-  QTimer tick;
-  connect(&tick, &QTimer::timeout, &loop, [&] {
-    if (!TransferRunning()) loop.quit();
-  });
-  tick.start(10);
-  loop.exec();
+  SpinUntil([this] { return !TransferRunning(); });
   // Deliver the workers' last queued work (progress, finished) while the window still exists.
   QCoreApplication::sendPostedEvents(this);
   port_->Resume();
