@@ -80,6 +80,17 @@ std::vector<uint8_t> SimMemory(SimHarness& h, uint8_t address) {
 }
 
 // The first whole-byte field of the fan cabinet's timers, and its cell in the device's memory.
+// From now on the device at `address` stores the byte at `cell` of its memory wrong.
+void StoreWrong(SimHarness& h, uint8_t address, std::size_t cell) {
+  h.sim().WithBus([&](sim::BusModel& b) {
+    sim::Fault wrong;
+    wrong.kind = sim::FaultKind::StoreWrong;
+    wrong.address = address;
+    wrong.at = static_cast<long>(cell);
+    b.AddFault(wrong);
+  });
+}
+
 const Field& FanTimerField() {
   const FieldGroup& g = *FindGroup(*DeviceLayout(kTypeRFan, 100)->fields, "timers");
   for (const Field& f : g.fields)
@@ -227,13 +238,7 @@ class CompareMonitorTest : public QObject {
     QVERIFY(!w.compareCommands().VerifyOffered());
 
     // The device now stores that byte wrong: the verification says so and shows the field.
-    sim.sim().WithBus([&](sim::BusModel& b) {
-      sim::Fault wrong;
-      wrong.kind = sim::FaultKind::StoreWrong;
-      wrong.address = 20;
-      wrong.at = static_cast<long>(cell);
-      b.AddFault(wrong);
-    });
+    StoreWrong(sim, 20, cell);
     image[cell] = static_cast<uint8_t>(image[cell] + 2);
     w.MenuWriteModuleClick();
     QVERIFY(WaitIdle(w));
@@ -264,13 +269,7 @@ class CompareMonitorTest : public QObject {
     QVERIFY(SearchAndRead(w, 5));
     const std::size_t wholeRead = sim.TraceLines("rx").size();  // the search's polls among them
     const std::size_t cell = dena::Program101(1) - dena::kArea101;
-    sim.sim().WithBus([&](sim::BusModel& b) {
-      sim::Fault wrong;
-      wrong.kind = sim::FaultKind::StoreWrong;
-      wrong.address = 5;
-      wrong.at = static_cast<long>(cell);
-      b.AddFault(wrong);
-    });
+    StoreWrong(sim, 5, cell);
     std::vector<uint8_t>& image = w.bus().DeviceImages(5)->current;
     image[dena::Program101(1)] = 9;
     Select(w, DeviceNode(w, 5));
