@@ -1,0 +1,82 @@
+// A device read on its worker thread while the person keeps working in the window: the lists
+// are drawn from what the window holds, the device being read shows as being read, an edit of
+// another device made meanwhile survives the read's end, and the read's result arrives whole.
+// Built with ThreadSanitizer, this is also the test that finds the window and a worker touching
+// one configuration at once.
+#include <QtTest>
+
+#include "main_window_support.h"
+#include "support/sim_harness.h"
+
+using namespace vestrel;
+using namespace vestrel::test;
+
+namespace {
+
+QByteArray Settings(const std::string& port) {
+  // 9600 baud: the read lasts long enough for the clicks in between.
+  return QByteArray::fromStdString(port + " 9600 40 40 1 1 2 0|");
+}
+
+}  // namespace
+
+class WorkerHandoverTest : public QObject {
+  Q_OBJECT
+
+  // The twenty-loop module's image as a read with nobody clicking gives it.
+  static std::vector<uint8_t> readAlone(SimHarness& sim) {
+    TMainW w;
+    ScriptedPrompt prompt(w);
+    w.SearchModuleClick();
+    if (!WaitIdle(w)) return {};
+    Select(w, DeviceNode(w, 2));
+    w.ReadModuleClick();
+    if (!WaitIdle(w) || !w.bus().modules[2].ConfigLoaded) return {};
+    return w.bus().images.Pair(Family::Vela, 2).current;
+  }
+
+ private slots:
+  void theListsAreDrawnWhileADeviceIsRead() {
+    SimHarness sim({sim::MakeDevice(2, 1, 101, 0), sim::MakeDevice(20, 20, 100, 0)});
+    QVERIFY(!sim.port().empty());
+    StartDirectory dir(Settings(sim.port()));
+    TMainW w;
+    ScriptedPrompt prompt(w);
+    w.SearchModuleClick();
+    QVERIFY(WaitIdle(w));
+    Select(w, DeviceNode(w, 20));
+    w.ReadModuleClick();
+    QVERIFY(WaitIdle(w));
+    QVERIFY(w.bus().modules[20].ConfigLoaded);
+    std::vector<uint8_t>& fan = w.bus().images.Pair(Family::RFan, 20).current;
+    const std::vector<uint8_t> fanBefore = fan;
+
+    Select(w, DeviceNode(w, 2));
+    w.ReadModuleClick();
+    QVERIFY(w.TransferRunning());
+    // The device being read says so; the other one is there to be looked at and changed.
+    int seenBusy = 0;
+    for (int i = 0; w.TransferRunning() && i < 400; ++i) {
+      Select(w, DeviceNode(w, i % 2 ? 2 : 20));
+      if (i % 2 && RowCaptions(w.VisibleListView()) == QStringList{"Идет чтение прибора..."}) ++seenBusy;
+      if (i == 10) fan[40] = static_cast<uint8_t>(fan[40] ^ 0x5A);  // as a window's Apply would
+      QTest::qWait(5);
+    }
+    QVERIFY(WaitIdle(w));
+    QVERIFY(seenBusy > 0);
+    QVERIFY(w.bus().modules[2].ConfigLoaded);
+    QVERIFY(!w.bus().modules[2].Busy);
+    // The whole image arrived: the read's check value holds over it.
+    QVERIFY(w.bus().images.Pair(Family::Vela, 2).current == readAlone(sim));
+    // The edit of the other device made during the read is still there.
+    std::vector<uint8_t> expected = fanBefore;
+    expected[40] = static_cast<uint8_t>(expected[40] ^ 0x5A);
+    QCOMPARE(w.bus().images.Pair(Family::RFan, 20).current, expected);
+    Select(w, DeviceNode(w, 2));
+    QVERIFY(RowCaptions(w.VisibleListView()) != QStringList{"Идет чтение прибора..."});
+    QVERIFY(!RowCaptions(w.VisibleListView()).isEmpty());
+  }
+};
+
+QTEST_MAIN(WorkerHandoverTest)
+#include "worker_handover_test.moc"
