@@ -1,16 +1,21 @@
 // The worker threads of the main window: the bus search (ThreadCom), the device read
 // (ThreadLoad) and the device write (ThreadWrite). Each runs one core operation; whatever the
 // operation does to the windows and every question it asks reach the GUI thread through the
-// bus events and the prompt, the thread waiting for them.
+// bus events and the prompt, the thread waiting for them. A read and a write work on their own
+// copy of the device (DeviceWork) and hand it back when they have ended; the window takes it
+// on its own thread.
 #pragma once
 
 #include <QThread>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "bus/bus.h"
+#include "bus/device_work.h"
 
 namespace vestrel::gui {
 
@@ -31,50 +36,66 @@ class ThreadCom : public QThread {
   std::string portError_;
 };
 
-class ThreadLoad : public QThread {
-  Q_OBJECT
- public:
-  // `search`, when given, is a search thread asked to stop: the read opens the port only once
-  // it has ended, and then runs `afterSearch` (on this thread) before it starts.
-  ThreadLoad(Bus& bus, uint8_t address, QThread* search, std::function<void()> afterSearch,
-             QObject* parent = nullptr)
-      : QThread(parent), bus_(bus), address_(address), search_(search),
-        afterSearch_(std::move(afterSearch)) {}
-  uint8_t address() const { return address_; }
-  bool succeeded() const { return ok_; }
-  // Why the port did not open, empty when it did or was never asked for; read once finished.
-  const std::string& portError() const { return portError_; }
-
- protected:
-  void run() override;
-
- private:
-  Bus& bus_;
-  uint8_t address_;
-  QThread* search_;
-  std::function<void()> afterSearch_;
-  std::atomic<bool> ok_{false};
-  std::string portError_;
+// What a read or write left: taken by the window once the thread has finished.
+struct DeviceTransferEnd {
+  std::unique_ptr<DeviceWork> work;  // null when the transfer never began
+  bool ok = false;
+  std::string portError;  // why the port did not open, empty when it did or was never asked for
 };
 
-class ThreadWrite : public QThread {
+// The common part of the read and the write: the copy being worked on and the hand-over of
+// what the transfer left.
+class DeviceTransferThread : public QThread {
   Q_OBJECT
  public:
-  ThreadWrite(Bus& bus, uint8_t address, QObject* parent = nullptr)
-      : QThread(parent), bus_(bus), address_(address) {}
+  explicit DeviceTransferThread(uint8_t address, QObject* parent = nullptr) : QThread(parent), address_(address) {}
   uint8_t address() const { return address_; }
-  bool succeeded() const { return ok_; }
-  // Why the port did not open, empty when it did or was never asked for; read once finished.
-  const std::string& portError() const { return portError_; }
+  // The copy the transfer works on, null before it began; for the stop command (GUI thread).
+  DeviceWork* work() const { return working_; }
+  // Once the thread has finished: what it left, handed over once.
+  DeviceTransferEnd TakeEnd();
+
+ protected:
+  void Finish(std::unique_ptr<DeviceWork> work, bool ok);
+  DeviceWork* working_ = nullptr;  // set on the GUI thread
+
+ private:
+  uint8_t address_;
+  std::mutex handOver_;
+  DeviceTransferEnd end_;
+};
+
+class ThreadLoad : public DeviceTransferThread {
+  Q_OBJECT
+ public:
+  // `begin` runs on the GUI thread when the read is about to start and gives it its copy of the
+  // device. `search`, when given, is a search thread asked to stop: the read begins only once it
+  // has ended.
+  ThreadLoad(uint8_t address, QThread* search, std::function<std::unique_ptr<DeviceWork>()> begin,
+             QObject* parent = nullptr)
+      : DeviceTransferThread(address, parent), search_(search), begin_(std::move(begin)) {}
 
  protected:
   void run() override;
 
  private:
-  Bus& bus_;
-  uint8_t address_;
-  std::atomic<bool> ok_{false};
-  std::string portError_;
+  QThread* search_;
+  std::function<std::unique_ptr<DeviceWork>()> begin_;
+};
+
+class ThreadWrite : public DeviceTransferThread {
+  Q_OBJECT
+ public:
+  explicit ThreadWrite(std::unique_ptr<DeviceWork> work, QObject* parent = nullptr)
+      : DeviceTransferThread(work->address(), parent), work_(std::move(work)) {
+    working_ = work_.get();
+  }
+
+ protected:
+  void run() override;
+
+ private:
+  std::unique_ptr<DeviceWork> work_;
 };
 
 }  // namespace vestrel::gui

@@ -394,7 +394,10 @@ void TMainW::SearchModuleClick() {
 void TMainW::StopSearchButtClick() { RequestSearchStop(*bus_); }
 
 void TMainW::StopReadClick() {
-  if (threadLoad_ && threadLoad_->isRunning()) RequestReadStop(*bus_);
+  if (!threadLoad_ || !threadLoad_->isRunning()) return;
+  // Before its copy is made (a search still ending) the window's own flag stops it.
+  RequestReadStop(*bus_);
+  if (DeviceWork* work = threadLoad_->work()) RequestReadStop(work->bus());
 }
 
 void TMainW::ShowStatus(const QString& text) {
@@ -419,11 +422,11 @@ void TMainW::SearchFinished() {
   ShowStatus(Tr("Поиск приборов завершен. Найдено приборов: %1").arg(threadCom_->found()));
 }
 
-void TMainW::ReadFinished() {
+void TMainW::ReadFinished(const DeviceTransferEnd& end) {
   commands_.Action("StopReadButt")->setEnabled(false);
   if (!threadLoad_ || closing_) return;
   const int a = threadLoad_->address();
-  if (threadLoad_->succeeded())
+  if (end.ok)
     ShowStatus(Tr("Прибор %1 прочитан.").arg(a));
   else if (ReadStopped(*bus_)) {
     // The device has its group nodes back; the one the read started from is selected again.
@@ -433,7 +436,7 @@ void TMainW::ReadFinished() {
     ShowStatus(Tr("Чтение прибора %1 остановлено, его конфигурация осталась прежней.").arg(a));
   }
   else
-    ShowStatus(Tr("Чтение прибора %1 не выполнено.").arg(a) + PortFailure(threadLoad_->portError()));
+    ShowStatus(Tr("Чтение прибора %1 не выполнено.").arg(a) + PortFailure(end.portError));
 }
 
 QString TMainW::PortFailure(const std::string& error) const {
@@ -442,12 +445,12 @@ QString TMainW::PortFailure(const std::string& error) const {
          Tr("Порт %1 не открыт. %2").arg(QString::fromStdString(settings_.PortName), QString::fromStdString(error));
 }
 
-void TMainW::WriteFinished() {
+void TMainW::WriteFinished(const DeviceTransferEnd& end) {
   writeAsking_ = false;
   if (!threadWrite_ || closing_) return;
   const int a = threadWrite_->address();
-  ShowStatus(threadWrite_->succeeded() ? Tr("Конфигурация записана в прибор %1.").arg(a)
-                                       : Tr("Запись в прибор %1 не выполнена.").arg(a) + PortFailure(threadWrite_->portError()));
+  ShowStatus(end.ok ? Tr("Конфигурация записана в прибор %1.").arg(a)
+                    : Tr("Запись в прибор %1 не выполнена.").arg(a) + PortFailure(end.portError));
 }
 
 void TMainW::ReadModuleClick() {
@@ -469,19 +472,25 @@ void TMainW::StartRead(uint8_t address) {
   // read command did not ask it to stop: ask here, or the read would wait for the whole bus.
   if (search) RequestSearchStop(*bus_);
   // The end of the stopped search gave the commands back; the read takes them again.
-  auto afterSearch = [this] {
-    RunAndWait(this, [this] {
-      ++workerCall_;
+  // The read's copy of the device is made when it begins, on this thread: after a search, from
+  // the table the search left. The window's own record says the device is being read.
+  auto begin = [this, address, afterSearch = search != nullptr] {
+    ++workerCall_;
+    if (afterSearch) {
       bus_->upr.SetAll(false);
       SetUprElements(bus_->upr);
-      --workerCall_;
-    });
+    }
+    auto work = std::make_unique<DeviceWork>(*bus_, address);
+    bus_->Module(address).Busy = 1;
+    --workerCall_;
+    return work;
   };
-  threadLoad_ = std::make_unique<ThreadLoad>(*bus_, address, search, afterSearch);
+  threadLoad_ = std::make_unique<ThreadLoad>(address, search, begin);
   connect(threadLoad_.get(), &QThread::finished, this, [this, address] {
-    ReadFinished();
-    WorkerFinished();
-    ShowCentralReadState(address);
+    const DeviceTransferEnd end = TakeTransferEnd(*threadLoad_);
+    ReadFinished(end);
+    WorkerFinished(end);
+    ShowCentralReadState(address, end);
   });
   threadLoad_->start();
   commands_.Action("StopReadButt")->setEnabled(true);
@@ -516,10 +525,11 @@ void TMainW::MenuWriteModuleClick() {
   bus_->upr.SetAll(false);
   SetUprElements(bus_->upr);
   writeRunning_ = true;
-  threadWrite_ = std::make_unique<ThreadWrite>(*bus_, a);
+  threadWrite_ = std::make_unique<ThreadWrite>(std::make_unique<DeviceWork>(*bus_, a));
   connect(threadWrite_.get(), &QThread::finished, this, [this] {
-    WriteFinished();
-    WorkerFinished();
+    const DeviceTransferEnd end = TakeTransferEnd(*threadWrite_);
+    WriteFinished(end);
+    WorkerFinished(end);
   });
   // Nothing is said to run before the write's question is answered: the bar is emptied of what
   // an earlier command said until then.
@@ -529,13 +539,19 @@ void TMainW::MenuWriteModuleClick() {
   threadWrite_->start();
 }
 
-void TMainW::WorkerFinished() {
+DeviceTransferEnd TMainW::TakeTransferEnd(DeviceTransferThread& thread) {
+  DeviceTransferEnd end = thread.TakeEnd();
+  if (end.work) end.work->HandBack(*bus_);
+  return end;
+}
+
+void TMainW::WorkerFinished(const DeviceTransferEnd& end) {
   if (writeRunning_ && !(threadWrite_ && threadWrite_->isRunning())) {
     writeRunning_ = false;
     bus_->upr = writeSaved_;
     SetUprElements(bus_->upr);
     if (threadWrite_) compare_->WriteEnded(threadWrite_->address());
-    if (!closing_ && !closeAfterWrite_ && threadWrite_ && threadWrite_->succeeded())
+    if (!closing_ && !closeAfterWrite_ && threadWrite_ && end.ok)
       QTimer::singleShot(0, compare_, [this, a = threadWrite_->address()] { compare_->OfferVerify(a); });
   }
   if (closing_ || TransferRunning()) return;
@@ -543,8 +559,8 @@ void TMainW::WorkerFinished() {
   ReDrawList();
 }
 
-void TMainW::ShowCentralReadState(uint8_t address) {
-  if (!EarlyEdition() || closing_ || !threadLoad_ || !threadLoad_->succeeded()) return;
+void TMainW::ShowCentralReadState(uint8_t address, const DeviceTransferEnd& end) {
+  if (!EarlyEdition() || closing_ || !end.ok) return;
   if (bus_->Module(address).Type != kTypeCentral) return;
   const char* warning = CentralReadWarning(settings_.NoSorting);
   setWindowTitle(Tr(warning ? warning : MainWindowCaption()));

@@ -26,6 +26,7 @@
 #include "app/settings.h"
 #include "bus/bus.h"
 #include "lists/lists.h"
+#include "mainwindow/bus_threads.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/device_tree.h"
 #include "mainwindow/file_dialogs.h"
@@ -143,17 +144,19 @@ class TMainW : public QMainWindow {
 
   // Starts a worker, and what the window does when one ends.
   void StartRead(uint8_t address);
-  void WorkerFinished();
+  // A read's or write's thread has ended: the window takes the device back from its copy.
+  DeviceTransferEnd TakeTransferEnd(DeviceTransferThread& thread);
+  void WorkerFinished(const DeviceTransferEnd& end = {});
   void SearchFinished();
-  void ReadFinished();
-  void WriteFinished();
+  void ReadFinished(const DeviceTransferEnd& end);
+  void WriteFinished(const DeviceTransferEnd& end);
   // After a read or write that failed: the port and why it did not open, when it did not.
   QString PortFailure(const std::string& error) const;
   // Shows the element list of a selection, leaving the command states alone.
   void DrawList(const lists::ListSelection& selection);
   // 1.052: after a completed central unit read, yellow with a warning for a caption while the
   // sorting of zones and loops is off, the normal look while it is on.
-  void ShowCentralReadState(uint8_t address);
+  void ShowCentralReadState(uint8_t address, const DeviceTransferEnd& end);
   // Ends every running transfer: the port goes dead, questions are answered No, and the GUI
   // thread keeps serving the workers until they have ended.
   void StopWorkers();
