@@ -76,6 +76,32 @@ class WorkerHandoverTest : public QObject {
     QVERIFY(RowCaptions(w.VisibleListView()) != QStringList{"Идет чтение прибора..."});
     QVERIFY(!RowCaptions(w.VisibleListView()).isEmpty());
   }
+
+  // The search fills the window's table as it finds devices; a device found so far can be
+  // looked at while the search goes on, and the stop of the search stays on meanwhile.
+  void theListsAreDrawnWhileTheBusIsSearched() {
+    SimHarness sim({sim::MakeDevice(2, 1, 101, 0), sim::MakeDevice(20, 20, 100, 0), sim::MakeDevice(90, 3, 101, 0)});
+    StartDirectory dir(Settings(sim.port()));
+    TMainW w;
+    ScriptedPrompt prompt(w);
+    w.SearchModuleClick();
+    QVERIFY(w.TransferRunning());
+    int looked = 0;
+    for (int i = 0; w.TransferRunning() && i < 2000; ++i) {
+      for (int a : {2, 20}) {
+        if (QTreeWidgetItem* node = DeviceNode(w, a)) {
+          Select(w, node);
+          if (RowCaptions(w.VisibleListView()) == QStringList{"Прибор не прочитан"} && Shown(w)[U::StopSearch]) ++looked;
+        }
+      }
+      QTest::qWait(5);
+    }
+    QVERIFY(WaitIdle(w));
+    QVERIFY(looked > 0);
+    QCOMPARE(int{w.bus().deviceCount}, 3);
+    for (int a : {2, 20, 90}) QCOMPARE(int{w.bus().modules[a].Address}, a);
+    QCOMPARE(int{w.bus().modules[90].Type}, 3);
+  }
 };
 
 QTEST_MAIN(WorkerHandoverTest)
