@@ -96,7 +96,8 @@ class LoggingPrompt : public Prompt {
     if (text == "Немогу послать команду. Продолжать?") kind = "send";
     const bool yes = !answers.empty() && answers.front() == 'y';
     if (!answers.empty()) answers.erase(0, 1);
-    log_.push_back("ask:" + kind + (icon == PromptIcon::Question ? "?" : "") + (yes ? "=yes" : "=no"));
+    log_.push_back("ask:" + kind + (icon == PromptIcon::Question ? "?" : "") +
+                   (yes ? "=yes" : "=no"));
     return yes;
   }
   std::string answers;  // 'y' and 'n' in order; a question beyond them is answered No
@@ -109,7 +110,8 @@ class DiscardLog : public LinkObserver {
  public:
   explicit DiscardLog(std::vector<std::string>& log) : log_(log) {}
   void Frame(const FrameEvent& e) override {
-    if (e.verdict == FrameVerdict::Discarded) log_.push_back("discarded(" + std::to_string(e.count) + ")");
+    if (e.verdict == FrameVerdict::Discarded)
+      log_.push_back("discarded(" + std::to_string(e.count) + ")");
   }
 
  private:
@@ -121,8 +123,8 @@ enum class Exchange { Paket, Identify, Data, Time, Uart };
 struct Row {
   const char* name;
   Exchange exchange;
-  int repeat;          // attempts before a question
-  const char* replies; // one letter a read, see Script()
+  int repeat;           // attempts before a question
+  const char* replies;  // one letter a read, see Script()
   const char* answers;
   int cancelAtRead;
   int lostAtRead;
@@ -138,6 +140,7 @@ void Script(LinePort& port, const std::string& replies) {
   Bytes tooLong = good;
   tooLong.push_back(0);
   for (const char c : replies) {
+    // clang-format off
     switch (c) {
       case 'G': port.Step(good); break;
       case 'N': port.Step({}); break;
@@ -147,9 +150,11 @@ void Script(LinePort& port, const std::string& replies) {
       case 'Z': port.Step({}, good); break;
       default: ADD_FAILURE() << "unknown reply letter " << c;
     }
+    // clang-format on
   }
 }
 
+// clang-format off
 const Row kRows[] = {
     // The 7-byte frame: a failure before the limit purges, the last one asks (silence with the
     // question icon), Yes starts a new series; silence needs no wait for quiet.
@@ -196,7 +201,8 @@ const Row kRows[] = {
     {"time good at once", Exchange::Time, 2, "G", "", 0, 0, "send read => ok"},
     {"time bad then good", Exchange::Time, 2, "CG", "", 0, 0, "send read quiet send read => ok"},
     {"time silence, Yes, silence, No", Exchange::Time, 2, "NNNN", "yn", 0, 0,
-     "send read send read ask:silence=yes purge-rx purge-tx send read send read ask:silence=no purge-rx purge-tx => no"},
+     "send read send read ask:silence=yes purge-rx purge-tx "
+     "send read send read ask:silence=no purge-rx purge-tx => no"},
     {"time checksum, Yes, one more send", Exchange::Time, 2, "CCCG", "yy", 0, 0,
      "send read quiet send read quiet ask:checksum=yes purge-rx purge-tx send read quiet ask:checksum=yes "
      "purge-rx purge-tx send read => ok"},
@@ -227,6 +233,7 @@ const Row kRows[] = {
     {"uart cancel mid-way at the question", Exchange::Uart, 1, "NG", "", 1, 0, "send read purge-tx => no"},
     {"uart port lost", Exchange::Uart, 2, "XG", "", 0, 1, "send read message:Ошибка связи => no"},
 };
+// clang-format on
 
 TEST(LinkRetries, EachExchangeFollowsItsCourse) {
   for (const Row& row : kRows) {
@@ -250,11 +257,21 @@ TEST(LinkRetries, EachExchangeFollowsItsCourse) {
     const uint8_t data[2] = {1, 2};
     bool ok = false;
     switch (row.exchange) {
-      case Exchange::Paket: ok = link.in_out_paket(20, 5, 1, 0, reply); break;
-      case Exchange::Identify: ok = link.in_out_paket(20, kCmdIdentify, 255, 255, reply); break;
-      case Exchange::Data: ok = link.in_out_data(20, 67, 8, reply, 1, data, 0, 0); break;
-      case Exchange::Time: ok = link.in_out_time(20, 0x290B, 8, reply, 2, data); break;
-      case Exchange::Uart: ok = link.in_out_uart(20, 61, 8, reply, 2, data, 20); break;
+      case Exchange::Paket:
+        ok = link.in_out_paket(20, 5, 1, 0, reply);
+        break;
+      case Exchange::Identify:
+        ok = link.in_out_paket(20, kCmdIdentify, 255, 255, reply);
+        break;
+      case Exchange::Data:
+        ok = link.in_out_data(20, 67, 8, reply, 1, data, 0, 0);
+        break;
+      case Exchange::Time:
+        ok = link.in_out_time(20, 0x290B, 8, reply, 2, data);
+        break;
+      case Exchange::Uart:
+        ok = link.in_out_uart(20, 61, 8, reply, 2, data, 20);
+        break;
     }
     std::string course;
     for (const std::string& step : port.log) course += step + " ";

@@ -187,7 +187,8 @@ bool Link::AskAboutReply(ReplyVerdict verdict, const RetryPolicy& policy) {
   }
 }
 
-bool Link::Exchange(const std::vector<uint8_t>& request, uint8_t* reply, int toRead, const RetryPolicy& policy) {
+bool Link::Exchange(const std::vector<uint8_t>& request, uint8_t* reply, int toRead,
+                    const RetryPolicy& policy) {
   using P = RetryPolicy;
   firstSend_ = true;
   const int limit = RepeatLimit();
@@ -203,7 +204,8 @@ bool Link::Exchange(const std::vector<uint8_t>& request, uint8_t* reply, int toR
     if (verdict != ReplyVerdict::Nothing) Resynchronise();
     const bool repeat =
         attempt < limit && !(policy.askWrongLengthAtOnce && verdict == ReplyVerdict::WrongLength);
-    if (policy.failurePurge == P::FailurePurge::Always || (repeat && policy.failurePurge == P::FailurePurge::BeforeRepeat))
+    if (policy.failurePurge == P::FailurePurge::Always ||
+        (repeat && policy.failurePurge == P::FailurePurge::BeforeRepeat))
       Purge();
     if (repeat) {
       ++attempt;
@@ -241,11 +243,11 @@ bool Link::in_out_data(uint8_t address, uint8_t command, int toRead, uint8_t* re
                        uint8_t byteArg, uint16_t wordArg) {
   static constexpr RetryPolicy kBlocks{.failurePurge = RetryPolicy::FailurePurge::Always,
                                        .wrongLengthText = kNoiseText};
-  return Exchange(
-      MakeRequest(address,
-                  {0, command, static_cast<uint8_t>(wordArg & 0xFF), static_cast<uint8_t>(wordArg >> 8), byteArg},
-                  data, n),
-      reply, toRead, kBlocks);
+  return Exchange(MakeRequest(address,
+                              {0, command, static_cast<uint8_t>(wordArg & 0xFF),
+                               static_cast<uint8_t>(wordArg >> 8), byteArg},
+                              data, n),
+                  reply, toRead, kBlocks);
 }
 
 bool Link::in_out_time(uint8_t address, uint16_t codeWord, int toRead, uint8_t* reply, int n, const uint8_t* data) {
@@ -255,7 +257,9 @@ bool Link::in_out_time(uint8_t address, uint16_t codeWord, int toRead, uint8_t* 
                                       .askWrongLengthAtOnce = true,
                                       .wrongLengthText = kNoiseText};
   return Exchange(
-      MakeRequest(address, {static_cast<uint8_t>(codeWord & 0xFF), static_cast<uint8_t>(codeWord >> 8)}, data, n),
+      MakeRequest(address,
+                  {static_cast<uint8_t>(codeWord & 0xFF), static_cast<uint8_t>(codeWord >> 8)},
+                  data, n),
       reply, toRead, kClock);
 }
 

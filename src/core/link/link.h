@@ -134,7 +134,8 @@ class Link {
   bool AskAboutReply(ReplyVerdict verdict, const RetryPolicy& policy);
   // The one repeat loop of every exchange: sends `request` and reads a reply of up to `toRead`
   // bytes into `reply` (none wanted when it is null), repeating and asking as `policy` says.
-  bool Exchange(const std::vector<uint8_t>& request, uint8_t* reply, int toRead, const RetryPolicy& policy);
+  bool Exchange(const std::vector<uint8_t>& request, uint8_t* reply, int toRead,
+                const RetryPolicy& policy);
   // True when the port is gone; tells the person once per opening of the port.
   bool ReportIfLost();
 
