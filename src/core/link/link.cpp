@@ -1,6 +1,7 @@
 // The four exchanges with the devices on the bus. They share the frame principle (address,
-// length byte, payload, checksum) and the questions, and differ in which failures are retried,
-// when the buffers are purged and when the attempt counter starts again.
+// length byte, payload, checksum), the questions and one repeat loop; each gives the loop its
+// policy: which failures are repeated, when the buffers are purged and when the attempt
+// counter starts again.
 #include "link/link.h"
 
 #include <algorithm>
@@ -173,131 +174,103 @@ bool Link::SendUntilGone(const std::vector<uint8_t>& request) {
   return true;
 }
 
-bool Link::AskAboutReply(ReplyVerdict verdict, PromptIcon noReplyIcon, const char* wrongLengthText) {
+bool Link::AskAboutReply(ReplyVerdict verdict, const RetryPolicy& policy) {
   // A stopped transfer is not asked about: the person has already said how it ends.
   if (Cancelled()) return false;
   switch (verdict) {
     case ReplyVerdict::Nothing:
-      return prompt_.Question(_(kReceiveCaption), _(kNoReplyText), noReplyIcon);
+      return prompt_.Question(_(kReceiveCaption), _(kNoReplyText), policy.noReplyIcon);
     case ReplyVerdict::WrongLength:
-      return prompt_.Question(_(kDataCaption), _(wrongLengthText), PromptIcon::None);
+      return prompt_.Question(_(kDataCaption), _(policy.wrongLengthText), PromptIcon::None);
     default:
       return prompt_.Question(_(kDataCaption), _(kChecksumText), PromptIcon::None);
   }
 }
 
-bool Link::in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2, uint8_t* reply) {
-  const std::vector<uint8_t> request = MakeRequest(address, {0, command, a1, a2}, nullptr, 0);
+bool Link::Exchange(const std::vector<uint8_t>& request, uint8_t* reply, int toRead,
+                    const RetryPolicy& policy) {
+  using P = RetryPolicy;
   firstSend_ = true;
   const int limit = RepeatLimit();
   int attempt = 1;
   for (;;) {
     if (!SendUntilGone(request)) return false;
     if (reply == nullptr) return true;
-    const ReplyVerdict verdict = Hear(reply, 8);
+    const ReplyVerdict verdict = Hear(reply, toRead);
     if (verdict == ReplyVerdict::Good) return true;
     if (ReportIfLost()) return false;
     // Silence needs no wait for quiet (nothing came; what comes late is dropped before the
     // next request), so that a search of empty addresses costs what it did.
     if (verdict != ReplyVerdict::Nothing) Resynchronise();
-    if (attempt < limit) {
-      ++attempt;
+    const bool repeat =
+        attempt < limit && !(policy.askWrongLengthAtOnce && verdict == ReplyVerdict::WrongLength);
+    if (policy.failurePurge == P::FailurePurge::Always ||
+        (repeat && policy.failurePurge == P::FailurePurge::BeforeRepeat))
       Purge();
+    if (repeat) {
+      ++attempt;
       continue;
     }
-    // Silence or a garbled identify reply after the last attempt means nobody is there.
-    if (command == kCmdIdentify && verdict != ReplyVerdict::WrongLength) {
+    if (policy.silenceMeansNobody && verdict != ReplyVerdict::WrongLength) {
       reply[0] = 0;
       return true;
     }
-    const bool yes = AskAboutReply(verdict, PromptIcon::Question, kNoiseText);
-    Purge();
+    const bool yes = AskAboutReply(verdict, policy);
+    if (policy.answerPurge == P::AnswerPurge::Both)
+      Purge();
+    else if (!yes && verdict == ReplyVerdict::Nothing)
+      port_.PurgeTransmit();
+    else
+      port_.PurgeReceive();
     if (!yes) return false;
-    attempt = 1;
+    if (policy.restart == P::Restart::EveryYes ||
+        (policy.restart == P::Restart::AfterSilence && verdict == ReplyVerdict::Nothing))
+      attempt = 1;
   }
+}
+
+bool Link::in_out_paket(uint8_t address, uint8_t command, uint8_t a1, uint8_t a2, uint8_t* reply) {
+  // A request repeated within its series finds clean buffers; an identify request that nobody
+  // answers finds an empty address.
+  RetryPolicy policy{.failurePurge = RetryPolicy::FailurePurge::BeforeRepeat,
+                     .noReplyIcon = PromptIcon::Question,
+                     .wrongLengthText = kNoiseText};
+  policy.silenceMeansNobody = command == kCmdIdentify;
+  return Exchange(MakeRequest(address, {0, command, a1, a2}, nullptr, 0), reply, 8, policy);
 }
 
 bool Link::in_out_data(uint8_t address, uint8_t command, int toRead, uint8_t* reply, int n, const uint8_t* data,
                        uint8_t byteArg, uint16_t wordArg) {
-  const std::vector<uint8_t> request =
-      MakeRequest(address,
-                  {0, command, static_cast<uint8_t>(wordArg & 0xFF), static_cast<uint8_t>(wordArg >> 8), byteArg},
-                  data, n);
-  firstSend_ = true;
-  const int limit = RepeatLimit();
-  int attempt = 1;
-  for (;;) {
-    if (!SendUntilGone(request)) return false;
-    if (reply == nullptr) return true;
-    const ReplyVerdict verdict = Hear(reply, toRead);
-    if (verdict == ReplyVerdict::Good) return true;
-    if (ReportIfLost()) return false;
-    if (verdict != ReplyVerdict::Nothing) Resynchronise();
-    Purge();
-    if (attempt < limit) {
-      ++attempt;
-      continue;
-    }
-    const bool yes = AskAboutReply(verdict, PromptIcon::None, kNoiseText);
-    Purge();
-    if (!yes) return false;
-    attempt = 1;
-  }
+  static constexpr RetryPolicy kBlocks{.failurePurge = RetryPolicy::FailurePurge::Always,
+                                       .wrongLengthText = kNoiseText};
+  return Exchange(MakeRequest(address,
+                              {0, command, static_cast<uint8_t>(wordArg & 0xFF),
+                               static_cast<uint8_t>(wordArg >> 8), byteArg},
+                              data, n),
+                  reply, toRead, kBlocks);
 }
 
 bool Link::in_out_time(uint8_t address, uint16_t codeWord, int toRead, uint8_t* reply, int n, const uint8_t* data) {
-  const std::vector<uint8_t> request =
-      MakeRequest(address, {static_cast<uint8_t>(codeWord & 0xFF), static_cast<uint8_t>(codeWord >> 8)}, data, n);
-  firstSend_ = true;
-  const int limit = RepeatLimit();
-  int attempt = 1;
-  for (;;) {
-    if (!SendUntilGone(request)) return false;
-    if (reply == nullptr) return true;
-    const ReplyVerdict verdict = Hear(reply, toRead);
-    if (verdict == ReplyVerdict::Good) return true;
-    if (ReportIfLost()) return false;
-    if (verdict != ReplyVerdict::Nothing) Resynchronise();
-    // A reply of the wrong length is asked about at once; the others are retried first.
-    if (verdict != ReplyVerdict::WrongLength && attempt < limit) {
-      ++attempt;
-      continue;
-    }
-    const bool yes = AskAboutReply(verdict, PromptIcon::None, kNoiseText);
-    // Only the question about silence starts the attempts again.
-    if (yes && verdict == ReplyVerdict::Nothing) attempt = 1;
-    Purge();
-    if (!yes) return false;
-  }
+  // A reply of the wrong length is asked about at once; only the question about silence
+  // starts the attempts again.
+  static constexpr RetryPolicy kClock{.restart = RetryPolicy::Restart::AfterSilence,
+                                      .askWrongLengthAtOnce = true,
+                                      .wrongLengthText = kNoiseText};
+  return Exchange(
+      MakeRequest(address,
+                  {static_cast<uint8_t>(codeWord & 0xFF), static_cast<uint8_t>(codeWord >> 8)},
+                  data, n),
+      reply, toRead, kClock);
 }
 
 bool Link::in_out_uart(uint8_t address, uint8_t command, int toRead, uint8_t* reply, int n, const uint8_t* data,
                        uint8_t argument) {
-  const std::vector<uint8_t> request = MakeRequest(address, {0, command, argument}, data, n);
-  firstSend_ = true;
-  const int limit = RepeatLimit();
-  int attempt = 1;
-  for (;;) {
-    if (!SendUntilGone(request)) return false;
-    if (reply == nullptr) return true;
-    const ReplyVerdict verdict = Hear(reply, toRead);
-    if (verdict == ReplyVerdict::Good) return true;
-    if (ReportIfLost()) return false;
-    if (verdict != ReplyVerdict::Nothing) Resynchronise();
-    if (attempt < limit) {
-      ++attempt;
-      continue;
-    }
-    // The counter stays at its limit: after a Yes one more send, then the next question.
-    const bool yes = AskAboutReply(verdict, PromptIcon::None, kUartLengthText);
-    // Giving up after silence discards what waits to be sent; everything else what came in.
-    if (!yes && verdict == ReplyVerdict::Nothing) {
-      port_.PurgeTransmit();
-      return false;
-    }
-    port_.PurgeReceive();
-    if (!yes) return false;
-  }
+  // The counter stays at its limit: after a Yes one more send, then the next question. Giving
+  // up after silence discards what waits to be sent; everything else what came in.
+  static constexpr RetryPolicy kUart{.restart = RetryPolicy::Restart::Never,
+                                     .answerPurge = RetryPolicy::AnswerPurge::OneSide,
+                                     .wrongLengthText = kUartLengthText};
+  return Exchange(MakeRequest(address, {0, command, argument}, data, n), reply, toRead, kUart);
 }
 
 }  // namespace vestrel

@@ -40,6 +40,33 @@ class LinkObserver {
   virtual void Frame(const FrameEvent& event) = 0;
 };
 
+// How an exchange repeats a request whose reply failed; the four exchanges differ only in this.
+// The attempts of a series are `Link::activeRepeat`; after the last one the person is asked.
+struct RetryPolicy {
+  // Where the buffers are purged (what waits shown as discarded first) after a failed reply:
+  // never, only before a repeat within the series, or after every failure, the last one too
+  // (before its question).
+  enum class FailurePurge : uint8_t { Never, BeforeRepeat, Always };
+  // Which Yes to the question starts a new series of attempts. After any other Yes the count
+  // stays at its limit: one more send, then the question again.
+  enum class Restart : uint8_t { EveryYes, AfterSilence, Never };
+  // What is purged after the question: both buffers, or one side only (the transmit buffer
+  // when the person gave up after silence, the receive buffer otherwise; nothing shown).
+  enum class AnswerPurge : uint8_t { Both, OneSide };
+
+  FailurePurge failurePurge = FailurePurge::Never;
+  Restart restart = Restart::EveryYes;
+  AnswerPurge answerPurge = AnswerPurge::Both;
+  // A reply of the wrong length is asked about at once, not repeated.
+  bool askWrongLengthAtOnce = false;
+  // Silence or a bad checksum after the last attempt means nobody is at the address: the
+  // exchange succeeds with reply[0] = 0 and asks nothing.
+  bool silenceMeansNobody = false;
+  // The icon of the question about silence, and the text of the one about a wrong length.
+  PromptIcon noReplyIcon = PromptIcon::None;
+  const char* wrongLengthText = nullptr;
+};
+
 class Link {
  public:
   Link(SerialPort& port, Prompt& prompt, const SystemSettings& settings);
@@ -104,7 +131,11 @@ class Link {
   // person gave up (the buffers are purged after each question).
   bool SendUntilGone(const std::vector<uint8_t>& request);
   // The question after the last attempt at a reply that failed; its answer.
-  bool AskAboutReply(ReplyVerdict verdict, PromptIcon noReplyIcon, const char* wrongLengthText);
+  bool AskAboutReply(ReplyVerdict verdict, const RetryPolicy& policy);
+  // The one repeat loop of every exchange: sends `request` and reads a reply of up to `toRead`
+  // bytes into `reply` (none wanted when it is null), repeating and asking as `policy` says.
+  bool Exchange(const std::vector<uint8_t>& request, uint8_t* reply, int toRead,
+                const RetryPolicy& policy);
   // True when the port is gone; tells the person once per opening of the port.
   bool ReportIfLost();
 
