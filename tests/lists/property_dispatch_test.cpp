@@ -9,7 +9,6 @@
 #include <tuple>
 
 #include "bus/nodes.h"
-#include "central/element_commands.h"
 #include "central/image.h"
 #include "devices/device_types.h"
 #include "devices/device_window.h"
@@ -26,45 +25,57 @@ struct Opens {
   std::string page;
   int index = -1;
   int first = 0;
+  bool clearNewElement = false;
   bool operator==(const Opens&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Opens& o) {
-  return os << "{" << o.window << ", " << o.page << ", " << o.index << ", " << o.first << "}";
+  return os << "{" << o.window << ", " << o.page << ", " << o.index << ", " << o.first << ", "
+            << o.clearNewElement << "}";
 }
 
-const char* TableWindowName(central::Editor e) {
-  switch (e) {
-    case central::Editor::Tips: return "TW_Tips";
-    case central::Editor::Modules: return "TW_Modules";
-    case central::Editor::Areas: return "TW_Areas";
-    case central::Editor::GroupZon: return "TW_GroupZon";
-    case central::Editor::Rele: return "TW_Rele";
-    case central::Editor::LevelPwd: return "TW_LevelPwd";
-    case central::Editor::None: break;
+// The central unit's windows by the class name the GUI gives them.
+const char* WindowName(PropertyWindow w) {
+  switch (w) {
+    case PropertyWindow::CentralUnit:
+      return "TW_ULMA_Property";
+    case PropertyWindow::DeviceTypes:
+      return "TW_Tips";
+    case PropertyWindow::Devices:
+      return "TW_Modules";
+    case PropertyWindow::Zones:
+      return "TW_Areas";
+    case PropertyWindow::ZoneGroups:
+      return "TW_GroupZon";
+    case PropertyWindow::SystemRelays:
+      return "TW_Rele";
+    case PropertyWindow::Passwords:
+      return "TW_LevelPwd";
+    case PropertyWindow::Device:
+    case PropertyWindow::None:
+      break;
   }
   return "";
 }
 
+Opens OpensOf(const PropertyTarget& t) {
+  if (t.group)
+    return {"group " + std::to_string(t.group->group), "", t.group->address, t.group->panel};
+  if (t.window == PropertyWindow::None) return {};
+  return {t.form ? t.form->name : WindowName(t.window), std::string(t.page), t.index, t.firstRecord,
+          t.clearNewElement};
+}
+
 // The element property of `row` of the list `view` shown for `selection`.
 Opens ElementProperty(const Bus& bus, const ListSelection& s, const ListRow& row, View view) {
-  const PropertyTarget t = ElementPropertyTarget(bus, s, row);
-  if (t.group) return {"group " + std::to_string(t.group->group), "", t.group->address, t.group->panel};
-  if (const central::Editor e = central::EditorOfGroup(s.group); e != central::Editor::None)
-    return {TableWindowName(e), "", t.index, 0};
-  if (t.page == PropertyPage::None || t.window == PropertyWindow::CentralUnit) return {};
-  const auto page = ElementPage(bus, s, view, row.data);
-  if (!page) return {};
-  return {page->window->name, page->page, t.index, page->firstRecord};
+  return OpensOf(ElementPropertyTarget(bus, s, row, {0}, view));
 }
 
 // The device property of the device at `address`.
 Opens DeviceProperty(const Bus& bus, uint8_t address) {
   const PropertyTarget t = DevicePropertyTarget(bus, address);
-  const ModuleEntry& e = bus.modules[address & 0x7F];
-  if (address != 0 && e.Address != 0 && e.Type == kTypeCentral) return {"TW_ULMA_Property", kModulePage};
-  if (t.window == PropertyWindow::CentralUnit || address == 0 || e.Address == 0) return {};
-  const WindowForm* form = vestrel::DeviceWindow(e.Type, e.Version);
-  return form ? Opens{form->name, kModulePage} : Opens{};
+  // The central unit's window is no window form.
+  EXPECT_EQ(t.form == nullptr, t.window != PropertyWindow::Device) << int{address};
+  return OpensOf(t);
 }
 
 // The index of a central unit list's target: the element of the row.
@@ -124,11 +135,12 @@ TEST_F(PropertyDispatchTest, EveryGroupNodeOfEveryDeviceOpensItsWindowAndPage) {
       {{22, kGroupInputs, -1}, {"TW_RValve", "Input"}},
       {{22, kGroupStates, -1}, {"TW_RValve", "Logic"}},
       {{22, kGroupTimers, -1}, {"TW_RValve", "Time"}},
-      // The central unit's lists open their own windows at the row's element.
+      // The central unit's lists open their own windows at the row's element; the zone and zone
+      // group windows forget a new element.
       {{127, kGroupDeviceTypes, -1}, {"TW_Tips", "", kRowElement}},
       {{127, kGroupDevices, -1}, {"TW_Modules", "", kRowElement}},
-      {{127, kGroupZones, -1}, {"TW_Areas", "", kRowElement}},
-      {{127, kGroupZoneGroups, -1}, {"TW_GroupZon", "", kRowElement}},
+      {{127, kGroupZones, -1}, {"TW_Areas", "", kRowElement, 0, true}},
+      {{127, kGroupZoneGroups, -1}, {"TW_GroupZon", "", kRowElement, 0, true}},
       {{127, kGroupSysRelays, -1}, {"TW_Rele", "", kRowElement}},
       {{127, kGroupPasswords, -1}, {"TW_LevelPwd", "", kRowElement}},
   };
@@ -136,8 +148,8 @@ TEST_F(PropertyDispatchTest, EveryGroupNodeOfEveryDeviceOpensItsWindowAndPage) {
   for (const uint8_t address : {1, 2, 3, 8, 4, 5, 6, 7, 20, 21, 22, 127}) {
     // Every node the tree gives the device must have its case: a family's new group needs one.
     for (const GroupNode& node : DeviceGroups(fb.bus.modules[address])) {
-      SCOPED_TRACE(testing::Message() << "address " << int{address} << " group " << node.code << " panel "
-                                      << node.panel);
+      SCOPED_TRACE(testing::Message() << "address " << int{address} << " group " << node.code
+                                      << " panel " << node.panel);
       const auto it = expected.find({address, node.code, node.panel});
       ASSERT_NE(it, expected.end());
       ++seen;
@@ -155,9 +167,35 @@ TEST_F(PropertyDispatchTest, EveryGroupNodeOfEveryDeviceOpensItsWindowAndPage) {
   EXPECT_EQ(seen, expected.size());
 }
 
+TEST_F(PropertyDispatchTest, AnElementPageKeepsTheSelectedRowsAndTheRelayWindowItsNumber) {
+  // The page is filled from every selected row of the list it names, over the node selected.
+  const ListSelection s{true, 1, kGroupLoops, -1};
+  const ListContent loops = ReDrawList(fb.bus, s);
+  ASSERT_GE(loops.rows.size(), 4u);
+  const PropertyTarget t = ElementPropertyTarget(fb.bus, s, loops.rows[3], {1, 3}, loops.view);
+  EXPECT_EQ(t.rows, (std::vector<int>{1, 3}));
+  EXPECT_EQ(t.view, View::ShsVELA);
+  EXPECT_EQ(t.selection, s);
+
+  // A system relay row names its relay in its second cell; a row without one opens nothing there.
+  const ListContent relays = ReDrawList(fb.bus, {true, 127, kGroupSysRelays, -1});
+  ASSERT_GE(relays.rows.size(), 2u);
+  const ListRow& second = relays.rows[1];
+  const PropertyTarget relay =
+      ElementPropertyTarget(fb.bus, {true, 127, kGroupSysRelays, -1}, second);
+  EXPECT_EQ(relay.window, PropertyWindow::SystemRelays);
+  EXPECT_EQ(relay.index, second.state);
+  EXPECT_EQ(relay.relayNumber, 2);
+  ListRow bare;
+  bare.state = 5;
+  EXPECT_EQ(TableTarget(kGroupSysRelays, bare).relayNumber, -1);
+  EXPECT_EQ(TableTarget(kGroupLoops, bare), PropertyTarget{});
+}
+
 TEST_F(PropertyDispatchTest, AGroupSummaryRowSelectsItsGroupNode) {
   for (const auto& [address, group, panel] :
-       {std::tuple{3, kGroupOutputs, -1}, std::tuple{22, kGroupInputs, -1}, std::tuple{7, kGroupPanel, 0}}) {
+       {std::tuple{3, kGroupOutputs, -1}, std::tuple{22, kGroupInputs, -1},
+        std::tuple{7, kGroupPanel, 0}}) {
     const ListSelection s{true, static_cast<uint8_t>(address), 0, -1};
     const ListContent summary = ReDrawList(fb.bus, s);
     ASSERT_FALSE(summary.rows.empty());
@@ -188,25 +226,40 @@ TEST_F(PropertyDispatchTest, RowsThatOpenNothing) {
     const char* what;
   };
   const Case cases[] = {
-      {{true, 5, kGroupLoops, -1}, indicator, View::ShsVELA, "an indicator row without its panel node"},
+      {{true, 5, kGroupLoops, -1},
+       indicator,
+       View::ShsVELA,
+       "an indicator row without its panel node"},
       {{true, 7, kGroupPanel, 4}, indicator, View::GIRA, "a panel beyond its generation"},
       {{true, 21, kGroupOutputs, -1}, relay, View::Rele, "a relay row of a cabinet"},
       {{true, 20, kGroupStates, -1}, input, View::Logic, "a state row of the ventilation cabinet"},
       {{true, 3, kGroupLoops, -1}, loop, View::ShsVELA, "a loop row of a relay module"},
+      {{true, 6, 0, -1}, indicator, View::GIRA, "an indicator row under the device node"},
+      {{true, 21, kGroupInputs, -1}, relay, View::Input, "a relay row in a cabinet's inputs"},
       {{}, loop, View::ShsVELA, "no selection"},
       {{true, 10, kGroupLoops, -1}, loop, View::ShsVELA, "an empty address"},
       {{true, 9, kGroupPanel, 1}, indicator, View::GIRA, "a firmware the type has not"},
       {{true, 1, kGroupLoops, -1}, notRead, View::ListView1, "a notice row"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ElementProperty(fb.bus, c.selection, c.row, c.view), Opens{}) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(ElementProperty(fb.bus, c.selection, c.row, c.view), Opens{}) << c.what;
 }
 
 TEST_F(PropertyDispatchTest, TheDevicePropertyOpensTheDevicePageOfEveryType) {
   fb.Declare(9, kTypeGira, 101, 1);
   const std::pair<uint8_t, const char*> cases[] = {
-      {1, "TW_VELAv101"},  {2, "TW_VELAv100"}, {3, "TW_DENAv101"}, {8, "TW_DENAv100"},
-      {4, "TW_KIMAv100"},  {5, "TW_GIRAv200"}, {6, "TW_GIRAv104"}, {7, "TW_GIRAv100"},
-      {20, "TW_RFan"},     {21, "TW_RPump"},   {22, "TW_RValve"},  {127, "TW_ULMA_Property"},
+      {1, "TW_VELAv101"},
+      {2, "TW_VELAv100"},
+      {3, "TW_DENAv101"},
+      {8, "TW_DENAv100"},
+      {4, "TW_KIMAv100"},
+      {5, "TW_GIRAv200"},
+      {6, "TW_GIRAv104"},
+      {7, "TW_GIRAv100"},
+      {20, "TW_RFan"},
+      {21, "TW_RPump"},
+      {22, "TW_RValve"},
+      {127, "TW_ULMA_Property"},
       // The device page of a panel entered with a 1.0x file version is its 1.00 window's.
       {9, "TW_GIRAv100"},
   };
