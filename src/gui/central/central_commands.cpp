@@ -65,34 +65,27 @@ int CentralCommands::SelectedGroup() const {
 }
 
 void CentralCommands::OpenTable(const lists::PropertyTarget& target) {
-  if (Busy()) return;
-  switch (target.window) {
-    case Kind::DeviceTypes:
-      tips_->Property(target.index);
-      break;
-    case Kind::Devices:
-      modules_->Property(target.index, false);
-      break;
-    case Kind::Zones:
-      areas_->Property(target.index, false);
-      break;
-    case Kind::ZoneGroups:
-      groupZon_->Property(target.index, false);
-      break;
+  if (!Busy()) Open(target.window, target.index, false, target.relayNumber);
+}
+
+void CentralCommands::Open(lists::PropertyWindow window, int index, bool newMode, int relayNumber) {
+  switch (window) {
+    case Kind::DeviceTypes: tips_->Property(index); break;
+    case Kind::Devices: modules_->Property(index, newMode); break;
+    case Kind::Zones: areas_->Property(index, newMode); break;
+    case Kind::ZoneGroups: groupZon_->Property(index, newMode); break;
     case Kind::SystemRelays:
-      if (target.relayNumber >= 0) rele_->Property(target.index, target.relayNumber);
+      if (relayNumber >= 0) rele_->Property(index, relayNumber);
       break;
-    case Kind::Passwords:
-      levelPwd_->Property(target.index);
-      break;
-    default:
-      break;
+    case Kind::Passwords: levelPwd_->Property(index); break;
+    default: break;
   }
 }
 
 bool CentralCommands::PropertyClick(int groupCode, QTreeWidgetItem* row) {
-  if (lists::TableTarget(groupCode, {}).window == Kind::None) return false;
-  if (row) OpenTable(lists::TableTarget(groupCode, ElementListView::RowOf(row)));
+  const lists::PropertyTarget target = lists::TableTarget(groupCode, row ? ElementListView::RowOf(row) : lists::ListRow{});
+  if (target.window == Kind::None) return false;
+  if (row) OpenTable(target);
   return true;
 }
 
@@ -142,21 +135,7 @@ void CentralCommands::AddClick() {
     w_.prompt().Message(e.refusal->caption, e.refusal->text, PromptIcon::Warning);
     return;
   }
-  switch (e.window) {
-    case Kind::DeviceTypes:
-      tips_->Property(e.index);
-      break;
-    case Kind::Devices:
-      modules_->Property(e.index, true);
-      break;
-    case Kind::Zones:
-      areas_->Property(e.index, true);
-      break;
-    case Kind::ZoneGroups:
-      groupZon_->Property(e.index, true);
-      break;
-    default: break;
-  }
+  Open(e.window, e.index, true);
 }
 
 void CentralCommands::DelClick() {

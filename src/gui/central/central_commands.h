@@ -61,6 +61,9 @@ class CentralCommands : public QObject {
   TW_ULMA_Property* ulmaProperty() const { return ulma_; }
 
  private:
+  // Opens the window of a list at an element (a new one in new mode; a system relay by its
+  // relay number).
+  void Open(lists::PropertyWindow window, int index, bool newMode, int relayNumber = -1);
   // Shows the row changes of an operation in ListView1.
   void ApplyRows(const std::vector<central::RowChange>& rows);
   QTreeWidgetItem* FindRow(const central::RowChange& change) const;
