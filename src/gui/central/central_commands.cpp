@@ -95,22 +95,14 @@ void CentralCommands::OpenUnit(uint8_t address) {
 
 QWidget* CentralCommands::Window(Kind window) const {
   switch (window) {
-    case Kind::DeviceTypes:
-      return tips_;
-    case Kind::Devices:
-      return modules_;
-    case Kind::Zones:
-      return areas_;
-    case Kind::ZoneGroups:
-      return groupZon_;
-    case Kind::SystemRelays:
-      return rele_;
-    case Kind::Passwords:
-      return levelPwd_;
-    case Kind::CentralUnit:
-      return ulma_;
-    default:
-      return nullptr;
+    case Kind::DeviceTypes: return tips_;
+    case Kind::Devices: return modules_;
+    case Kind::Zones: return areas_;
+    case Kind::ZoneGroups: return groupZon_;
+    case Kind::SystemRelays: return rele_;
+    case Kind::Passwords: return levelPwd_;
+    case Kind::CentralUnit: return ulma_;
+    default: return nullptr;
   }
 }
 
