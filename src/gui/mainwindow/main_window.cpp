@@ -280,6 +280,12 @@ ElementListView* TMainW::ListView(const QString& name) const {
   return nullptr;
 }
 
+ElementListView* TMainW::ListView(lists::View view) const {
+  for (ElementListView* v : listViews_)
+    if (v->view() == view) return v;
+  return nullptr;
+}
+
 void TMainW::SetListView(ElementListView* view) {
   if (!view || listStack_->indexOf(view->page()) < 0) return;
   listStack_->setCurrentWidget(view->page());

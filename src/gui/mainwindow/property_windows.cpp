@@ -28,8 +28,7 @@ class DeviceView : public PropertyView {
       return;
     }
     main_.centralCommands().CloseWindows();
-    main_.deviceWindows().OpenElements(target,
-                                       main_.ListView(QLatin1String(lists::ViewName(target.view))));
+    main_.deviceWindows().OpenElements(target, main_.ListView(target.view));
   }
   bool IsShown() const override { return main_.deviceWindows().AnyVisible(); }
 
