@@ -77,7 +77,7 @@ class CentralEditing : public ::testing::Test {
 
 TEST_F(CentralEditing, NewZonesTakeTheTopPositionAndTheFirstFreeNumber) {
   NewElement e = NewElementOf(GroupCode::kGroupZones, image.data());
-  EXPECT_EQ(e.editor, Editor::Areas);
+  EXPECT_EQ(e.window, PropertyWindowKind::Zones);
   EXPECT_EQ(e.index, 511);
   editors.zones.Open(e.index, true);
   EXPECT_EQ(editors.zones.fields().number, 1);

@@ -11,6 +11,7 @@
 #include "devices/device_window.h"
 #include "devices/panel/panel_image.h"
 #include "lists/lists_fixture.h"
+#include "lists/properties.h"
 
 namespace vestrel::lists::test {
 namespace {
@@ -414,16 +415,20 @@ TEST_F(PagesTest, WhichPageAnElementRowOpens) {
       {3, kGroupInputs, -1, View::Input, kRowRelay, nullptr, "", 0},       // a pump has no relays
   };
   for (const Case& c : cases) {
-    const auto t = ElementPage(fb.bus, ListSelection{true, c.address, c.group, c.panel}, c.view, c.code);
+    ListRow row;
+    row.data = c.code;
+    const PropertyTarget t = ElementPropertyTarget(
+        fb.bus, ListSelection{true, c.address, c.group, c.panel}, row, {0}, c.view);
     SCOPED_TRACE(std::to_string(c.address) + " " + c.page);
     if (!c.window) {
-      EXPECT_FALSE(t.has_value());
+      EXPECT_EQ(t, PropertyTarget{});
       continue;
     }
-    ASSERT_TRUE(t.has_value());
-    EXPECT_STREQ(t->window->name, c.window);
-    EXPECT_STREQ(t->page, c.page);
-    EXPECT_EQ(t->firstRecord, c.first);
+    ASSERT_NE(t.form, nullptr);
+    EXPECT_STREQ(t.form->name, c.window);
+    EXPECT_EQ(t.page, c.page);
+    EXPECT_EQ(t.firstRecord, c.first);
+    EXPECT_EQ(t.view, c.view);
   }
   EXPECT_EQ(DeviceWindow(kTypeGira, 103), DeviceWindow(kTypeGira, 100));
   EXPECT_EQ(DeviceWindow(kTypeCentral, 100), nullptr);

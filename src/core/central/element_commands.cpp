@@ -5,35 +5,26 @@
 
 namespace vestrel::central {
 
-Editor EditorOfGroup(int groupCode) {
-  switch (groupCode) {
-    case GroupCode::kGroupDeviceTypes: return Editor::Tips;
-    case GroupCode::kGroupDevices: return Editor::Modules;
-    case GroupCode::kGroupZones: return Editor::Areas;
-    case GroupCode::kGroupZoneGroups: return Editor::GroupZon;
-    case GroupCode::kGroupSysRelays: return Editor::Rele;
-    case GroupCode::kGroupPasswords: return Editor::LevelPwd;
-    default: return Editor::None;
-  }
-}
-
 NewElement NewElementOf(int groupCode, const uint8_t* image) {
   struct Add {
     int group;
-    Editor editor;
+    PropertyWindowKind window;
     int (*free)(const uint8_t*);
     const char* none;
   };
   static const Add kAdds[] = {
-      {GroupCode::kGroupDevices, Editor::Modules, FreeAddress, "Нет свободных адресов."},
-      {GroupCode::kGroupDeviceTypes, Editor::Tips, FreeUserType, "Нет свободных типов приборов."},
-      {GroupCode::kGroupZones, Editor::Areas, FreeZonePosition, "Нет свободных зон."},
-      {GroupCode::kGroupZoneGroups, Editor::GroupZon, FreeGroupPosition, "Нет свободных групп."},
+      {GroupCode::kGroupDevices, PropertyWindowKind::Devices, FreeAddress,
+       "Нет свободных адресов."},
+      {GroupCode::kGroupDeviceTypes, PropertyWindowKind::DeviceTypes, FreeUserType,
+       "Нет свободных типов приборов."},
+      {GroupCode::kGroupZones, PropertyWindowKind::Zones, FreeZonePosition, "Нет свободных зон."},
+      {GroupCode::kGroupZoneGroups, PropertyWindowKind::ZoneGroups, FreeGroupPosition,
+       "Нет свободных групп."},
   };
   NewElement e;
   for (const Add& add : kAdds) {
     if (add.group != groupCode) continue;
-    e.editor = add.editor;
+    e.window = add.window;
     e.index = add.free(image);
     if (e.index < 0) e.refusal = Attention(_(add.none));
   }

@@ -1,21 +1,18 @@
-// The central unit's side of the main window's element commands: which window the property
-// command opens for a row of each of the six lists, the element a new one takes (add), and the
-// deletion with its cascades (delete, after the question).
+// The central unit's side of the main window's element commands: the element a new one takes
+// (add) and the deletion with its cascades (delete, after the question). Which window the
+// property command opens for a row of its lists is the central unit's descriptor's
+// (lists/properties.h).
 #pragma once
 
 #include <optional>
 
 #include "central/editing.h"
+#include "devices/window_kind.h"
 
 namespace vestrel::central {
 
-enum class Editor { None, Tips, Modules, Areas, GroupZon, Rele, LevelPwd };
-
-// The window of a central unit list, by the group code of the selected tree node.
-Editor EditorOfGroup(int groupCode);
-
 struct NewElement {
-  Editor editor = Editor::None;
+  PropertyWindowKind window = PropertyWindowKind::None;  // the list's window
   int index = -1;                 // type code, bus address, zone or group position
   std::optional<Notice> refusal;  // nothing free
 };

@@ -135,6 +135,15 @@ constexpr GroupNodeRow kNodes[] = {
     {kGroupSysRelays, 48, "(05) Реле"},
     {kGroupPasswords, 36, "(06) Пароли"},
 };
+// Every list has its own window, at the row's element.
+constexpr ElementPageRow kTableWindows[] = {
+    {kGroupDeviceTypes, 0, "", PropertyWindowKind::DeviceTypes},
+    {kGroupDevices, 0, "", PropertyWindowKind::Devices},
+    {vestrel::kGroupZones, 0, "", PropertyWindowKind::Zones, true},
+    {kGroupZoneGroups, 0, "", PropertyWindowKind::ZoneGroups, true},
+    {kGroupSysRelays, 0, "", PropertyWindowKind::SystemRelays},
+    {kGroupPasswords, 0, "", PropertyWindowKind::Passwords},
+};
 
 constexpr TypeDescriptor kTypes[] = {{
     .type = kTypeCentral,
@@ -145,6 +154,7 @@ constexpr TypeDescriptor kTypes[] = {{
     .listIcon = 1,
     .slots = {{200, ReadCentralUnit, WriteCentralUnit, PrepareCentralUnit}},
     .groups = kNodes,
+    .elementPages = kTableWindows,
 }};
 
 // The 1.052 edition's central unit is a firmware 1.00 unit, edited as the 2.00 image its memory

@@ -2,7 +2,6 @@
 
 #include "devices/device_types.h"
 #include "devices/family.h"
-#include "devices/panel/panel_image.h"
 
 namespace vestrel {
 
@@ -43,40 +42,6 @@ const WindowForm* DeviceWindow(unsigned type, unsigned version) {
 const FieldTable* WindowFields(const WindowForm& form) {
   const Layout* l = LayoutOf(form);
   return l ? l->fields : nullptr;
-}
-
-std::optional<ElementTarget> ElementPage(const Bus& bus, const lists::ListSelection& selection,
-                                         lists::View view, int rowCode) {
-  using lists::View;
-  if (!selection.hasNode) return std::nullopt;
-  const ModuleEntry& e = bus.modules[selection.address & 0x7F];
-  const WindowForm* w = DeviceWindow(e.Type, e.Version);
-  if (!w) return std::nullopt;
-  auto target = [&](const char* page, int first = 0) -> std::optional<ElementTarget> {
-    for (const PageForm* p : w->pages)
-      if (std::string_view(p->name) == page) return ElementTarget{w, page, first};
-    return std::nullopt;
-  };
-  switch (rowCode) {
-    case lists::kRowLoop:
-      return target("Shs");
-    case lists::kRowRelay:
-      return target("Rele");
-    case lists::kRowInput:
-      // The cabinet inputs and the states are told apart by their list.
-      return target(view == View::Input ? "Input" : "Logic");
-    case lists::kRowTimer:
-      return target("Time");
-    case lists::kRowIndicator: {
-      if (!IsPanelGroup(selection.group) || selection.panel < 0) return std::nullopt;
-      // A panel number beyond the panels of the generation has no indicators in the image.
-      const bool second = w->version == 200;
-      if (selection.panel > (second ? kGira2MaxPanels : kGira1MaxPanels)) return std::nullopt;
-      return target("Ind", second ? Gira2PanelBase(selection.panel) : Gira1PanelBase(selection.panel));
-    }
-    default:
-      return std::nullopt;
-  }
 }
 
 DeviceWindowModel::DeviceWindowModel(const WindowForm& form, const FieldTable& table) : form_(&form) {

@@ -1,11 +1,11 @@
-// The property window of a device as a model: which pages it has, which page an element row
-// opens, and the pages filled from and stored into the device's current image. The Qt windows
-// (gui/devices/) bind widgets to it and hold no rule of their own.
+// The property window of a device as a model: which pages it has, and the pages filled from
+// and stored into the device's current image. Which page a row opens is the type descriptor's
+// (lists/properties.h). The Qt windows (gui/devices/) bind widgets to it and hold no rule of
+// their own.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,7 +13,6 @@
 
 #include "bus/bus.h"
 #include "devices/page_model.h"
-#include "lists/lists.h"
 
 namespace vestrel {
 
@@ -36,18 +35,6 @@ inline constexpr const char* kModulePage = "Module";
 const WindowForm* DeviceWindow(unsigned type, unsigned version);
 // Every device window.
 std::span<const WindowForm* const> DeviceWindows();
-
-// What an element row opens: a page of a window and the record of the list's first row.
-struct ElementTarget {
-  const WindowForm* window = nullptr;
-  const char* page = "";
-  int firstRecord = 0;
-};
-// The page a row of `view` with data code `rowCode` opens for the device at an address, while
-// the tree node `selection` is selected (an indicator row only under a panel node). None for a
-// row, device, type or version that opens nothing.
-std::optional<ElementTarget> ElementPage(const Bus& bus, const lists::ListSelection& selection,
-                                         lists::View view, int rowCode);
 
 // One open window over a device: its pages as models of the device's current image.
 class DeviceWindowModel {

@@ -3,7 +3,7 @@
 // descriptor says everything the rest of the program needs to know about it: the catalogue rows
 // of its types with their version slots and routines, the size of its image, the firmware
 // layouts inside that image with their file form, defaults, conversions and field tables, and
-// the group nodes the tree gives a device of each type.
+// the group nodes the tree gives a device of each type with what the rows of their lists open.
 //
 // The descriptors live beside the family's code (devices/<folder>/<family>_family.cpp, the
 // central unit's in central/); families.cpp lists them. The catalogue, the file routines, the
@@ -17,7 +17,9 @@
 
 #include "bus/bus.h"
 #include "bus/nodes.h"
+#include "bus/row_codes.h"
 #include "devices/device_types.h"
+#include "devices/window_kind.h"
 
 namespace vestrel {
 
@@ -63,6 +65,21 @@ void ConvertWithoutAddress(uint8_t* image, uint8_t, unsigned fromVersion) {
   kConvert(image, fromVersion);
 }
 
+// What the property command on a row of a group node's list opens (lists/properties.h): a row
+// with data code `row` in the list of group `group` (kGroupPanel: any panel node) opens `page`
+// of the device's window; a row of one of the central unit's lists (`row` 0: any row) opens
+// that list's own window at the row's element.
+struct ElementPageRow {
+  int group = 0;
+  int row = 0;
+  const char* page = "";
+  PropertyWindowKind window = PropertyWindowKind::Device;
+  // The zone and zone group windows forget that their next element is a new one.
+  bool clearNewElement = false;
+  // An indicator page: the record of the first indicator of a panel, by its number.
+  int (*panelBase)(int panel) = nullptr;
+};
+
 // The group nodes of a device type, in the order they are created.
 struct GroupNodeRow {
   int code = 0;
@@ -93,6 +110,8 @@ struct TypeDescriptor {
   int maxPanels = -1;
   PanelIndicatorRule panelIndicators = {};
   std::span<const GroupNodeRow> groups = {};
+  // The pages and windows the rows of its group nodes' lists open.
+  std::span<const ElementPageRow> elementPages = {};
   // The type whose versions a file of this type may also be converted to; -1: none.
   int successor = -1;
 };

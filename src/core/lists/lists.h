@@ -23,6 +23,7 @@
 
 #include "bus/bus.h"
 #include "bus/command_states.h"
+#include "bus/row_codes.h"
 #include "devices/code_table.h"
 
 namespace vestrel::lists {
@@ -56,14 +57,9 @@ struct ListColumn {
   Align align = Align::Left;
 };
 
-// Data codes of element rows; a row of the group summary carries its group code instead.
-enum RowCode : int {
-  kRowLoop = 100,
-  kRowInput = 101,  // an input or a logic state
-  kRowRelay = 107,
-  kRowIndicator = 114,
-  kRowTimer = 124,
-};
+// Data codes of element rows (bus/row_codes.h); a row of the group summary carries its group code.
+using vestrel::RowCode;
+using enum vestrel::RowCode;
 
 struct ListRow {
   std::string caption;

@@ -12,14 +12,13 @@
 #include "central/tw_rele.h"
 #include "central/tw_tips.h"
 #include "central/tw_ulma_property.h"
-#include "devices/device_types.h"
 #include "mainwindow/element_list_view.h"
 #include "mainwindow/main_window.h"
 
 namespace vestrel::gui {
 
-using central::Editor;
 using central::RowChange;
+using Kind = lists::PropertyWindow;
 
 CentralCommands::CentralCommands(TMainW& window) : QObject(&window), w_(window) {
   setObjectName(QStringLiteral("CentralCommands"));
@@ -47,7 +46,6 @@ CentralCommands::CentralCommands(TMainW& window) : QObject(&window), w_(window) 
   on("Add", &CentralCommands::AddClick);
   on("ToolButtonDelete", &CentralCommands::DelClick);
   on("Del", &CentralCommands::DelClick);
-  on("MenuPropertyModule", &CentralCommands::MenuPropertyModuleClick);
 }
 
 CentralCommands::~CentralCommands() {
@@ -66,26 +64,45 @@ int CentralCommands::SelectedGroup() const {
   return selected.first()->data(0, kDataRole).toInt();
 }
 
+void CentralCommands::OpenTable(const lists::PropertyTarget& target) {
+  if (!Busy()) Open(target.window, target.index, false, target.relayNumber);
+}
+
+void CentralCommands::Open(lists::PropertyWindow window, int index, bool newMode, int relayNumber) {
+  switch (window) {
+    case Kind::DeviceTypes: tips_->Property(index); break;
+    case Kind::Devices: modules_->Property(index, newMode); break;
+    case Kind::Zones: areas_->Property(index, newMode); break;
+    case Kind::ZoneGroups: groupZon_->Property(index, newMode); break;
+    case Kind::SystemRelays:
+      if (relayNumber >= 0) rele_->Property(index, relayNumber);
+      break;
+    case Kind::Passwords: levelPwd_->Property(index); break;
+    default: break;
+  }
+}
+
 bool CentralCommands::PropertyClick(int groupCode, QTreeWidgetItem* row) {
-  const Editor editor = central::EditorOfGroup(groupCode);
-  if (editor == Editor::None) return false;
-  if (row && !Busy()) Open(editor, row, false);
+  const lists::PropertyTarget target = lists::TableTarget(groupCode, row ? ElementListView::RowOf(row) : lists::ListRow{});
+  if (target.window == Kind::None) return false;
+  if (row) OpenTable(target);
   return true;
 }
 
-void CentralCommands::Open(Editor editor, QTreeWidgetItem* row, bool newMode) {
-  const lists::ListRow r = ElementListView::RowOf(row);
-  switch (editor) {
-    case Editor::Tips: tips_->Property(r.state); break;
-    case Editor::Modules: modules_->Property(r.state, newMode); break;
-    case Editor::Areas: areas_->Property(r.state, newMode); break;
-    case Editor::GroupZon: groupZon_->Property(r.state, newMode); break;
-    case Editor::Rele:
-      // The relay list's row carries its relay number in the second cell.
-      if (r.subItems.size() >= 2) rele_->Property(r.state, QString::fromStdString(r.subItems[1]).toInt());
-      break;
-    case Editor::LevelPwd: levelPwd_->Property(r.state); break;
-    case Editor::None: break;
+void CentralCommands::OpenUnit(uint8_t address) {
+  ulma_->Property(address);
+}
+
+QWidget* CentralCommands::Window(Kind window) const {
+  switch (window) {
+    case Kind::DeviceTypes: return tips_;
+    case Kind::Devices: return modules_;
+    case Kind::Zones: return areas_;
+    case Kind::ZoneGroups: return groupZon_;
+    case Kind::SystemRelays: return rele_;
+    case Kind::Passwords: return levelPwd_;
+    case Kind::CentralUnit: return ulma_;
+    default: return nullptr;
   }
 }
 
@@ -94,12 +111,11 @@ void CentralCommands::ListView1Click() {
   const int group = SelectedGroup();
   if (!row || group == 0 || Busy()) return;
   // The first visible window of the list follows the row, in edit mode.
-  const std::pair<Editor, QWidget*> windows[] = {
-      {Editor::Modules, modules_}, {Editor::Tips, tips_},         {Editor::Areas, areas_},
-      {Editor::Rele, rele_},       {Editor::GroupZon, groupZon_}, {Editor::LevelPwd, levelPwd_}};
-  for (const auto& [editor, window] : windows) {
-    if (!window->isVisible()) continue;
-    if (editor == central::EditorOfGroup(group)) Open(editor, row, false);
+  const lists::PropertyTarget target = lists::TableTarget(group, ElementListView::RowOf(row));
+  for (const Kind window : {Kind::Devices, Kind::DeviceTypes, Kind::Zones, Kind::SystemRelays,
+                            Kind::ZoneGroups, Kind::Passwords}) {
+    if (!Window(window)->isVisible()) continue;
+    if (window == target.window) OpenTable(target);
     return;
   }
 }
@@ -111,13 +127,7 @@ void CentralCommands::AddClick() {
     w_.prompt().Message(e.refusal->caption, e.refusal->text, PromptIcon::Warning);
     return;
   }
-  switch (e.editor) {
-    case Editor::Tips: tips_->Property(e.index); break;
-    case Editor::Modules: modules_->Property(e.index, true); break;
-    case Editor::Areas: areas_->Property(e.index, true); break;
-    case Editor::GroupZon: groupZon_->Property(e.index, true); break;
-    default: break;
-  }
+  Open(e.window, e.index, true);
 }
 
 void CentralCommands::DelClick() {
@@ -141,16 +151,6 @@ void CentralCommands::DelClick() {
   }
   list_->setCurrentItem(next);
   ListView1Click();
-}
-
-void CentralCommands::MenuPropertyModuleClick() {
-  auto* tree = w_.findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
-  const QList<QTreeWidgetItem*> selected = tree ? tree->selectedItems() : QList<QTreeWidgetItem*>{};
-  if (selected.isEmpty() || Busy()) return;
-  const QTreeWidgetItem* device = selected.first()->parent() ? selected.first()->parent() : selected.first();
-  const auto address = static_cast<uint8_t>(device->data(0, kStateRole).toInt() & 0x7F);
-  const ModuleEntry& entry = w_.bus().Module(address);
-  if (entry.Address != 0 && entry.Type == kTypeCentral) ulma_->Property(address);
 }
 
 void CentralCommands::CloseWindows() {

@@ -1,9 +1,9 @@
 // The main window's element commands on the central unit's six lists, kept apart from the main
-// window: the property command and the selection that an open window follows, add, delete with
-// its question and the row selected afterwards, and the central unit's property window. The
-// main window creates one and calls it from PropertyClick (central unit lists), ReDrawList (every
-// property window closes) and before a transfer starts; the rest it connects itself to the
-// window's actions and to ListView1.
+// window: the windows of the lists and the central unit's property window, opened when the main
+// window's window table (mainwindow/property_windows.h) asks, the selection that an open window
+// follows, add, and delete with its question and the row selected afterwards. The main window
+// creates one and calls it from ReDrawList (every property window closes) and before a transfer
+// starts; the rest it connects itself to the window's actions and to ListView1.
 #pragma once
 
 #include <QObject>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "central/central_editors.h"
+#include "lists/properties.h"
 
 class QTreeWidgetItem;
 
@@ -33,16 +34,21 @@ class CentralCommands : public QObject {
   explicit CentralCommands(TMainW& window);
   ~CentralCommands() override;
 
-  // PropertyClick on a row of a central unit list (group code of the selected tree node).
-  // Returns false when the group is none of the central unit's lists.
+  // Opens the window of a central unit list at the element of a target of the core's property
+  // table (lists/properties.h); nothing opens while a transfer runs.
+  void OpenTable(const lists::PropertyTarget& target);
+  // The same for a row of the list of a group node, through the same table. Returns false when
+  // the group is none of the central unit's lists.
   bool PropertyClick(int groupCode, QTreeWidgetItem* row);
+  // Opens the central unit's property window for the unit at `address`.
+  void OpenUnit(uint8_t address);
+  // The window of a list or the central unit's window; null for any other.
+  QWidget* Window(lists::PropertyWindow window) const;
   // ListView1Click and ListView1KeyUp: the open window follows the selected row.
   void ListView1Click();
   // AddClick and DelClick of the element list.
   void AddClick();
   void DelClick();
-  // MenuPropertyModuleClick for the central unit at an address.
-  void MenuPropertyModuleClick();
   // Hides every window of the central unit (a new selection in the tree, a transfer starting).
   void CloseWindows();
 
@@ -55,8 +61,9 @@ class CentralCommands : public QObject {
   TW_ULMA_Property* ulmaProperty() const { return ulma_; }
 
  private:
-  // Opens the window of a list for the element of a row.
-  void Open(central::Editor editor, QTreeWidgetItem* row, bool newMode);
+  // Opens the window of a list at an element (a new one in new mode; a system relay by its
+  // relay number).
+  void Open(lists::PropertyWindow window, int index, bool newMode, int relayNumber = -1);
   // Shows the row changes of an operation in ListView1.
   void ApplyRows(const std::vector<central::RowChange>& rows);
   QTreeWidgetItem* FindRow(const central::RowChange& change) const;

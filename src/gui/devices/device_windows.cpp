@@ -7,17 +7,6 @@
 #include "mainwindow/element_list_view.h"
 
 namespace vestrel::gui {
-namespace {
-
-// The list view a widget of the main window is.
-lists::View ViewOf(const ElementListView* list) {
-  for (int v = 0; v < lists::kViewCount; ++v)
-    if (list->objectName() == QLatin1String(lists::ViewName(static_cast<lists::View>(v))))
-      return static_cast<lists::View>(v);
-  return lists::View::ListView1;
-}
-
-}  // namespace
 
 DeviceWindows::DeviceWindows(Bus& bus, QWidget* parent, std::function<bool()> busy,
                              std::function<lists::ListSelection()> shownSelection)
@@ -50,36 +39,23 @@ void DeviceWindows::HideOthers(const PropertyWindow* kept) {
     if (w != kept) w->hide();
 }
 
-bool DeviceWindows::FillPropertyItem(const lists::ListSelection& selection, ElementListView* list) {
-  if (!list || !selection.hasNode) return false;
-  const QList<QTreeWidgetItem*> selected = list->selectedItems();
-  if (selected.isEmpty()) return false;
-  // The selected rows in list order.
-  std::vector<int> rows;
-  for (int i = 0; i < list->topLevelItemCount(); ++i)
-    if (list->topLevelItem(i)->isSelected()) rows.push_back(i);
-  const QTreeWidgetItem* first = list->topLevelItem(rows.front());
-  const lists::View view = ViewOf(list);
-  const auto target = ElementPage(bus_, selection, view, first->data(0, kDataRole).toInt());
-  if (!target) return false;
-  PropertyWindow& window = WindowFor(*target->window);
+void DeviceWindows::OpenElements(const lists::PropertyTarget& target, ElementListView* list) {
+  if (!list || !target.form || target.rows.empty()) return;
+  PropertyWindow& window = WindowFor(*target.form);
   HideOthers(&window);
-  window.OpenElements(selection.address, selection, target->page, rows, target->firstRecord, list);
-  return true;
+  window.OpenElements(target.selection.address, target.selection, std::string(target.page),
+                      target.rows, target.firstRecord, list);
 }
 
-void DeviceWindows::FollowSelection(const lists::ListSelection& selection, ElementListView* list) {
-  if (AnyVisible()) FillPropertyItem(selection, list);
+void DeviceWindows::FollowSelection(const lists::PropertyTarget& target, ElementListView* list) {
+  if (AnyVisible() && target.window == lists::PropertyWindow::Device && target.page != kModulePage)
+    OpenElements(target, list);
 }
 
-void DeviceWindows::OpenModule(const lists::ListSelection& selection) {
-  if (!selection.hasNode) return;
-  const ModuleEntry& e = bus_.modules[selection.address & 0x7F];
-  if (const WindowForm* form = DeviceWindow(e.Type, e.Version)) {
-    PropertyWindow& window = WindowFor(*form);
-    HideOthers(&window);
-    window.OpenModule(selection.address);
-  }
+void DeviceWindows::OpenModule(const WindowForm& form, uint8_t address) {
+  PropertyWindow& window = WindowFor(form);
+  HideOthers(&window);
+  window.OpenModule(address);
 }
 
 }  // namespace vestrel::gui

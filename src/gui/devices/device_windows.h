@@ -1,6 +1,6 @@
-// The device property windows of the main window: one instance per window, created at first
-// use, opened by the element commands and the device property command, and following the list
-// selection while one of them is open.
+// The device property windows of the main window: one instance per window form, created at
+// first use, opened when the main window's window table (mainwindow/property_windows.h) asks,
+// and following the list selection while one of them is open.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 
 #include "bus/bus.h"
 #include "lists/lists.h"
+#include "lists/properties.h"
 
 class QWidget;
 
@@ -28,13 +29,13 @@ class DeviceWindows {
                 std::function<lists::ListSelection()> shownSelection);
   ~DeviceWindows();
 
-  // FillPropertyItem: the property page of the selected rows of `list`, for the device of the
-  // selected tree node. False when the row opens nothing here.
-  bool FillPropertyItem(const lists::ListSelection& selection, ElementListView* list);
-  // ListView1Click: an open device window follows the new selection of a list.
-  void FollowSelection(const lists::ListSelection& selection, ElementListView* list);
-  // MenuPropertyModuleClick: the device page of the selected device.
-  void OpenModule(const lists::ListSelection& selection);
+  // Opens the element page of a target of the core's property table (lists/properties.h) in
+  // its device's window, filled from the target's rows of `list`.
+  void OpenElements(const lists::PropertyTarget& target, ElementListView* list);
+  // ListView1Click: an open device window follows the new selection of a list (its target).
+  void FollowSelection(const lists::PropertyTarget& target, ElementListView* list);
+  // The device page of the device at `address` in the window `form`.
+  void OpenModule(const WindowForm& form, uint8_t address);
 
   // The window of a class ("TW_VELAv101"), when it was created.
   PropertyWindow* Window(const char* name) const;

@@ -210,6 +210,20 @@ QTreeWidgetItem* ElementListView::SelectedRow() const {
   return rows.isEmpty() ? nullptr : rows.first();
 }
 
+std::vector<int> ElementListView::SelectedPositions() const {
+  std::vector<int> rows;
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    if (topLevelItem(i)->isSelected()) rows.push_back(i);
+  return rows;
+}
+
+lists::View ElementListView::view() const {
+  for (int v = 0; v < lists::kViewCount; ++v)
+    if (objectName() == QLatin1String(lists::ViewName(static_cast<lists::View>(v))))
+      return static_cast<lists::View>(v);
+  return lists::View::ListView1;
+}
+
 void ElementListView::keyReleaseEvent(QKeyEvent* event) {
   QTreeWidget::keyReleaseEvent(event);
   if (!event->isAutoRepeat()) emit keyReleased(event->key());

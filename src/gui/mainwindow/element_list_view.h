@@ -64,6 +64,10 @@ class ElementListView : public QTreeWidget {
   // Rows of the current selection, in display order; the current row first when selected.
   QList<QTreeWidgetItem*> SelectedRows() const;
   QTreeWidgetItem* SelectedRow() const;
+  // The positions of the selected rows, in list order.
+  std::vector<int> SelectedPositions() const;
+  // Which of the core's nine list views this one is (by its component name).
+  lists::View view() const;
 
  signals:
   // A click or double click on a row in either style, and a released key in the table.

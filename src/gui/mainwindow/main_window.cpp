@@ -280,6 +280,12 @@ ElementListView* TMainW::ListView(const QString& name) const {
   return nullptr;
 }
 
+ElementListView* TMainW::ListView(lists::View view) const {
+  for (ElementListView* v : listViews_)
+    if (v->view() == view) return v;
+  return nullptr;
+}
+
 void TMainW::SetListView(ElementListView* view) {
   if (!view || listStack_->indexOf(view->page()) < 0) return;
   listStack_->setCurrentWidget(view->page());
@@ -680,22 +686,10 @@ void TMainW::PropertyClick(ElementListView* list) {
   QTreeWidgetItem* row = list ? list->SelectedRow() : nullptr;
   if (!node || !row) return;
   const lists::ListSelection selection = DeviceTree::SelectionOf(node);
-  const lists::PropertyTarget target = lists::ElementPropertyTarget(*bus_, selection, ElementListView::RowOf(row));
+  const lists::PropertyTarget target = lists::ElementPropertyTarget(
+      *bus_, selection, ElementListView::RowOf(row), list->SelectedPositions(), list->view());
   // While a write runs only a group opens: no window that could change the image being sent.
   if (writeRunning_ && !target.group) return;
-  // The central unit's tables have their own windows and element commands.
-  // Opening an element of one device closes the windows of another.
-  if (central_->PropertyClick(node->data(0, kDataRole).toInt(), row)) {
-    if (deviceWindows_) deviceWindows_->HideAll();
-    return;
-  }
-  // An element row of a device opens its page in the device's window, filled from every
-  // selected row.
-  if (target.page != lists::PropertyPage::None && target.window != lists::PropertyWindow::CentralUnit) {
-    central_->CloseWindows();
-    deviceWindows().FillPropertyItem(selection, list);
-    return;
-  }
   // A row of the group summary opens its group.
   if (target.group) {
     if (tree_->SelectGroup(node, *target.group)) ReDrawList();
@@ -706,10 +700,7 @@ void TMainW::PropertyClick(ElementListView* list) {
 
 void TMainW::MenuPropertyModuleClick() {
   if (TransferRunning()) return;
-  // The central unit's property window is one of its own commands (CentralCommands).
-  const lists::PropertyTarget target = lists::DevicePropertyTarget(*bus_, SelectedAddress());
-  if (target.window == lists::PropertyWindow::CentralUnit) return;
-  deviceWindows().OpenModule(DeviceTree::SelectionOf(tree_->SelectedNode()));
+  windows_->Open(lists::DevicePropertyTarget(*bus_, SelectedAddress()), SelectedAddress());
 }
 
 void TMainW::ToolButtonEditClick() {
@@ -734,8 +725,14 @@ DeviceWindows& TMainW::deviceWindows() {
 
 void TMainW::ConnectDeviceWindows(ElementListView* view) {
   auto follow = [this, view] {
-    if (QTreeWidgetItem* node = tree_->SelectedNode(); node && view->SelectedRow())
-      deviceWindows().FollowSelection(DeviceTree::SelectionOf(node), view);
+    QTreeWidgetItem* node = tree_->SelectedNode();
+    QTreeWidgetItem* row = view->SelectedRow();
+    if (!node || !row) return;
+    deviceWindows().FollowSelection(
+        lists::ElementPropertyTarget(*bus_, DeviceTree::SelectionOf(node),
+                                     ElementListView::RowOf(row), view->SelectedPositions(),
+                                     view->view()),
+        view);
   };
   connect(view, &ElementListView::rowClicked, this, follow);
   if (!EarlyEdition()) connect(view, &ElementListView::keyReleased, this, follow);  // 1.052: no key handler

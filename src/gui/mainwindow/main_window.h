@@ -78,6 +78,7 @@ class TMainW : public QMainWindow {
   ElementListView* VisibleListView() const { return visibleList_; }
   const std::vector<ElementListView*>& listViews() const { return listViews_; }
   ElementListView* ListView(const QString& name) const;
+  ElementListView* ListView(lists::View view) const;
 
   // Rebuilds the right-hand side for the selected tree node and sets the command states.
   void ReDrawList();

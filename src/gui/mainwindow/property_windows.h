@@ -1,11 +1,14 @@
 // The property windows of the main window: one row per window in a table (which window of the
-// core's dispatch it is and how it is made), and the set that makes each window once, on first
-// use, and opens it at the page a command's target names.
+// core's property table it is and how it is made), and the set that makes each window once, on
+// first use, and opens it at the page a command's target names. It is the one way the element
+// property and the device property commands open a window: they ask the core which window a
+// selection opens (lists/properties.h) and hand the target to PropertyWindows::Open. A device's
+// windows (one per window form) are kept by DeviceWindows, the central unit's by
+// CentralCommands; the rows here open them.
 //
-// Adding a window: write its class (one file under src/gui/<subsystem>/, a QWidget that is also
-// a PropertyView, binding widgets to its core model), and add one row to the table in
-// property_windows.cpp. The main window needs no change: its commands ask the core which window
-// a selection opens (lists/properties.h) and hand the target to PropertyWindows::Open.
+// Adding a window: write its class (one file under src/gui/<subsystem>/, binding widgets to its
+// core model), name it in the core's PropertyWindowKind and the descriptor that opens it, and
+// add one row to the table in property_windows.cpp.
 #pragma once
 
 #include <array>
@@ -24,8 +27,8 @@ class PropertyView {
  public:
   virtual ~PropertyView() = default;
   // Shows the page that `target` names, filled for the device at `address` (an element page
-  // from the rows selected in the main window's visible list, a central unit table's window
-  // at the target's element), and brings the window up.
+  // from the target's rows of the list it names, a central unit table's window at the target's
+  // element), and brings the window up.
   virtual void Open(const lists::PropertyTarget& target, uint8_t address) = 0;
   virtual bool IsShown() const = 0;
 };

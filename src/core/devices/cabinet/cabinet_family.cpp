@@ -110,6 +110,15 @@ constexpr GroupNodeRow kNodes[] = {
     {kGroupStates, 44, "Состояния"},
     {kGroupTimers, 68, "Таймера"},
 };
+// The inputs and the logic states share a row code; their group node tells them apart.
+constexpr ElementPageRow kFanPages[] = {
+    {kGroupTimers, kRowTimer, "Time"},
+};
+constexpr ElementPageRow kPages[] = {
+    {kGroupInputs, kRowInput, "Input"},
+    {kGroupStates, kRowInput, "Logic"},
+    {kGroupTimers, kRowTimer, "Time"},
+};
 
 constexpr TypeDescriptor kFan[] = {{
     .type = kTypeRFan,
@@ -121,6 +130,7 @@ constexpr TypeDescriptor kFan[] = {{
     .listIcon = 27,
     .slots = {{100, ReadRFan, WriteRFan}},
     .groups = kFanNodes,
+    .elementPages = kFanPages,
 }};
 constexpr TypeDescriptor kPump[] = {{
     .type = kTypeRPump,
@@ -132,6 +142,7 @@ constexpr TypeDescriptor kPump[] = {{
     .listIcon = 34,
     .slots = {{100, ReadRPump, WriteRPump}},
     .groups = kNodes,
+    .elementPages = kPages,
 }};
 constexpr TypeDescriptor kValve[] = {{
     .type = kTypeRValve,
@@ -143,6 +154,7 @@ constexpr TypeDescriptor kValve[] = {{
     .listIcon = 31,
     .slots = {{100, ReadRValve, WriteRValve}},
     .groups = kNodes,
+    .elementPages = kPages,
 }};
 
 }  // namespace

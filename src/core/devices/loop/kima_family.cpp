@@ -76,6 +76,11 @@ constexpr GroupNodeRow kGroups[] = {
     {kGroupLoops, 9, "Шлейфы"},
     {kGroupStates, 44, "Состояния"},
 };
+constexpr ElementPageRow kPages[] = {
+    {kGroupOutputs, kRowRelay, "Rele"},
+    {kGroupLoops, kRowLoop, "Shs"},
+    {kGroupStates, kRowInput, "Logic"},
+};
 
 constexpr TypeDescriptor kTypes[] = {{
     .type = kTypeKima,
@@ -87,6 +92,7 @@ constexpr TypeDescriptor kTypes[] = {{
     .listIcon = 28,
     .slots = {{100, ReadKima100, WriteKima100, PrepareKima100}},
     .groups = kGroups,
+    .elementPages = kPages,
 }};
 
 }  // namespace

@@ -97,6 +97,10 @@ constexpr GroupNodeRow kGroups[] = {
     {kGroupOutputs, 8, "Выходы"},
     {kGroupLoops, 9, "Шлейфы"},
 };
+constexpr ElementPageRow kPages[] = {
+    {kGroupOutputs, kRowRelay, "Rele"},
+    {kGroupLoops, kRowLoop, "Shs"},
+};
 
 constexpr TypeDescriptor kTypes[] = {{
     .type = kTypeVela,
@@ -108,6 +112,7 @@ constexpr TypeDescriptor kTypes[] = {{
     .listIcon = 18,
     .slots = {{100, ReadVela100, WriteVela100}, {101, ReadVela101, WriteVela101, PrepareVela101}},
     .groups = kGroups,
+    .elementPages = kPages,
 }};
 
 }  // namespace

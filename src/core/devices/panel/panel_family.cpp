@@ -131,6 +131,15 @@ constexpr Layout kLayouts[] = {
 constexpr GroupNodeRow kGroups[] = {
     {kGroupLoops, 44, "Шлейфы", 200},
 };
+// A panel node's list opens the indicator page at the panel's first indicator; the inputs of a
+// 2.00 panel open its loop page.
+constexpr ElementPageRow kGira1Pages[] = {
+    {kGroupPanel, kRowIndicator, "Ind", PropertyWindowKind::Device, false, Gira1PanelBase},
+};
+constexpr ElementPageRow kGira2Pages[] = {
+    {kGroupPanel, kRowIndicator, "Ind", PropertyWindowKind::Device, false, Gira2PanelBase},
+    {kGroupLoops, kRowLoop, "Shs"},
+};
 
 constexpr TypeDescriptor kTypes[] = {
     {.type = kTypeGira,
@@ -143,6 +152,7 @@ constexpr TypeDescriptor kTypes[] = {
      .maxPanels = kGira1MaxPanels,
      .panelIndicators = {64, 64},
      .groups = kGroups,
+     .elementPages = kGira1Pages,
      .successor = kTypeSira},
     {.type = kTypeSira,
      .name = "Ралеф-СИРА",
@@ -154,7 +164,8 @@ constexpr TypeDescriptor kTypes[] = {
      .slots = {{200, ReadGira200, WriteGira200, PrepareGira200}},
      .maxPanels = kGira2MaxPanels,
      .panelIndicators = {4, 60},
-     .groups = kGroups},
+     .groups = kGroups,
+     .elementPages = kGira2Pages},
 };
 
 // The 1.052 edition knows the first generation only: its buffer ends where the 2.00 area

@@ -60,6 +60,9 @@ constexpr Layout kLayouts[] = {
 constexpr GroupNodeRow kGroups[] = {
     {kGroupOutputs, 8, "Выходы"},
 };
+constexpr ElementPageRow kPages[] = {
+    {kGroupOutputs, kRowRelay, "Rele"},
+};
 
 constexpr TypeDescriptor kTypes[] = {{
     .type = kTypeDena,
@@ -70,6 +73,7 @@ constexpr TypeDescriptor kTypes[] = {{
     .listIcon = 19,
     .slots = {{100, ReadDena100, WriteDena100}, {101, ReadDena101, WriteDena101, PrepareDena101}},
     .groups = kGroups,
+    .elementPages = kPages,
 }};
 
 }  // namespace
