@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/cp1251.h"
+#include "app/edition.h"
 #include "app/i18n.h"
 #include "bus/nodes.h"
 #include "central/central_editors.h"
@@ -705,6 +706,41 @@ TEST(RelaySettingsConversion, ProgramsTimesAndOutputs) {
   EXPECT_EQ(rec[kRelayProgram], 9) << "a code outside the table is kept";
   EXPECT_EQ(rec[kRelaySystemOutput], 7) << "so is an output outside the list";
   EXPECT_EQ(rec[kRelayControlTime], 8);
+}
+
+// The name and kind a loop gets when a zone takes it, by the type its device list names: the
+// central unit's own inputs, the four-line module's state points (its components unnamed), the
+// second-generation panel's inputs and the cabinets' inputs; nothing for the other types. The
+// rule belongs to the type, so the 1.052 edition names the same.
+TEST(ZoneLoopDefaults, EachTypeNamesItsLoops) {
+  struct Case {
+    int type;  // in the device list at address 9; -1: the central unit's own address 127
+    int number;
+    int kind;
+    const char* name;
+  };
+  const Case cases[] = {
+      {-1, 1, 1, "Неисправность БП"},  {-1, 3, 1, "Дискр. вход №3"}, {-1, 4, 1, ""},
+      {1, 1, 0, ""},                  {2, 1, 0, ""},                 {3, 1, 0, ""},
+      {4, 128, 0, ""},                {4, 129, 1, "Контроль линии"}, {4, 132, 1, "Питание прибора"},
+      {4, 133, 1, ""},                {5, 1, 1, "Кнопка 1.1 ПУСК"},  {5, 12, 1, "Кн. Сброс тревог"},
+      {5, 13, 1, ""},                 {20, 9, 1, "КМ1(вент)"},       {21, 10, 1, "КМ2(H2)"},
+      {22, 15, 1, "Открыта"},         {22, 41, 1, ""},               {23, 1, 0, ""},
+  };
+  for (const Edition edition : {Edition::V2010, Edition::V1052}) {
+    EditionScope scope(edition);
+    for (const Case& c : cases) {
+      std::vector<uint8_t> image(CentralStore::kSize, 0);
+      int address = 127;
+      if (c.type >= 0) {
+        address = 9;
+        image[kDeviceList + address] = static_cast<uint8_t>(c.type);
+      }
+      const NewLoop loop = NewLoopDefaults(image.data(), address, c.number);
+      EXPECT_EQ(loop.kind, c.kind) << c.type << " " << c.number;
+      EXPECT_EQ(loop.name, c.name) << c.type << " " << c.number;
+    }
+  }
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ TEST(CliFiles, ConvertGivesTheCoreConversionAndRefusesWhatDoesNotExist) {
   EXPECT_EQ(sira[2], 4);
   for (const auto& [versionByte, panels] : std::vector<std::pair<unsigned, unsigned>>{
            {100, 1}, {101, 3}, {102, 4}, {103, 5}, {104, 5}})
-    EXPECT_EQ(files::PanelsCoveringConversion(versionByte), panels) << versionByte;
+    EXPECT_EQ(PanelsCoveringConversion(versionByte), panels) << versionByte;
 
   // A central unit file of firmware 1.00 becomes a 2.00 image with a valid checksum.
   std::vector<uint8_t> old(2 + CentralStore::kLoad100Size, 0);

@@ -5,9 +5,7 @@
 #include <span>
 
 #include "app/i18n.h"
-#include "devices/cabinet/cabinet.h"
-#include "devices/loop/kima.h"
-#include "devices/panel/panel_image.h"
+#include "devices/family.h"
 #include "lists/format.h"
 
 namespace vestrel::central {
@@ -47,20 +45,12 @@ std::string RelayCaption(int address, int number) {
 
 NewLoop NewLoopDefaults(const uint8_t* image, int address, int number) {
   if (address == kAddresses - 1) return {1, ListName(ULMAShsName, number - 1)};
-  const int type = image[kDeviceList + address];
-  switch (type) {
-    case 4:
-      if (number > kima::kComponents)
-        return {1, ListName(kima::StateShsName, number - kima::kComponents - 1)};
-      break;
-    case 5:
-      return {1, ListName(GIRAShsName, number - 1)};
-    case 20: case 21: case 22:
-      return {1, ListName(cabinet::ShsNames(static_cast<unsigned>(type)), number - 1)};
-    default:
-      break;
-  }
-  return {};
+  const unsigned type = image[kDeviceList + address];
+  const TypeDescriptor* t = TypeRules(type);
+  if (!t || !t->zoneLoopName) return {};
+  const std::optional<const char*> key = t->zoneLoopName(type, number);
+  if (!key) return {};
+  return {1, **key ? _(*key) : std::string()};
 }
 
 void ZoneEditor::Open(int position, bool newMode) {

@@ -52,6 +52,13 @@ const FamilyDescriptor* FamilyOfTypeCode(unsigned type) {
   return nullptr;
 }
 
+const TypeDescriptor* TypeRules(unsigned type) {
+  for (const FamilyDescriptor* f : kFamilies)
+    for (const TypeDescriptor& t : f->types)
+      if (t.type == type) return &t;
+  return nullptr;
+}
+
 const TypeDescriptor* TypeDescription(unsigned type) {
   if (const FamilyDescriptor* f = FamilyOfTypeCode(type))
     for (const TypeDescriptor& t : f->types)

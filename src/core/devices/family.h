@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -114,7 +115,18 @@ struct TypeDescriptor {
   std::span<const ElementPageRow> elementPages = {};
   // The type whose versions a file of this type may also be converted to; -1: none.
   int successor = -1;
+  // The extension panels a record gets when a file of this type with version byte
+  // `fromVersion` is converted into its successor; null: the record keeps its count.
+  uint8_t (*successorPanels)(unsigned fromVersion) = nullptr;
+  // The name a loop of a device of this type is given when a zone of the central unit takes
+  // it: a catalogue key ("" past the names the type has); none when the type names none.
+  std::optional<const char*> (*zoneLoopName)(unsigned type, int number) = nullptr;
 };
+
+// Entry `index` of a list of catalogue keys, "" past its end.
+inline const char* KeyAt(std::span<const char* const> keys, int index) {
+  return index >= 0 && index < static_cast<int>(keys.size()) ? keys[static_cast<std::size_t>(index)] : "";
+}
 
 struct FamilyDescriptor {
   Family family = Family::None;  // its image store; None: the central unit's own buffers
@@ -131,6 +143,10 @@ std::span<const FamilyDescriptor* const> Families();
 // The family and the type descriptor of a type code; null for a code no family has.
 const FamilyDescriptor* FamilyOfTypeCode(unsigned type);
 const TypeDescriptor* TypeDescription(unsigned type);
+// The type descriptor of a type code whichever edition runs: for the rules that belong to the
+// type itself, which the central unit applies to every type its device list names (the names a
+// zone gives a device's loops), also where the edition serves no such device.
+const TypeDescriptor* TypeRules(unsigned type);
 // The family descriptor of an image family; null for Family::None and Count.
 const FamilyDescriptor* FamilyDescription(Family f);
 

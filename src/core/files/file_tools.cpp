@@ -173,17 +173,11 @@ bool ConvertDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t
     Attention(bus, _("Преобразование в эту версию невозможно!"));
     return false;
   }
-  const uint8_t panels = toType == 5 && d.type == 2 ? PanelsCoveringConversion(bytes[1]) : d.panelCount;
+  const TypeDescriptor* from = TypeDescription(d.type);
+  const uint8_t panels =
+      toType != d.type && from && from->successorPanels ? from->successorPanels(bytes[1]) : d.panelCount;
   EnterRecord(bus, address, static_cast<uint8_t>(toType), static_cast<uint8_t>(toVersion), panels);
   return OpenDeviceFileBytes(bus, address, bytes);
-}
-
-uint8_t PanelsCoveringConversion(unsigned fromVersionByte) {
-  // A 1.04 area carries all three extension panels; a 1.00 area those its version byte names.
-  const unsigned oldPanels = fromVersionByte >= 104 ? 3 : fromVersionByte - 100;
-  const unsigned lastCarried = 59 + 64 * oldPanels + 4;  // old indicator i becomes i + 4
-  // The smallest count p whose last panel (indicators 60p - 56 to 60p + 3) reaches it.
-  return static_cast<uint8_t>((lastCarried - 3 + 59) / 60);
 }
 
 std::vector<uint8_t> DeviceMemory(Bus& bus, uint8_t address) {

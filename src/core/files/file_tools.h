@@ -61,10 +61,6 @@ bool LoadDeviceFileAlone(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
 // version is one its type knows, and `toType` is the type it becomes at `toVersion`
 // (ConvertedType: first-generation panel files become second-generation panels at 200).
 bool ConversionExists(unsigned fromType, unsigned fromVersion, unsigned toType, unsigned toVersion);
-// The extension panel count of a second-generation panel converted from a first-generation
-// file of version byte `fromVersionByte` (100 to 103, or 104): the least that shows every
-// indicator the conversion carried over (the conversion itself leaves the count to the device).
-uint8_t PanelsCoveringConversion(unsigned fromVersionByte);
 // Converts a device file: enters at `address` the record of the version it is converted to (a
 // second-generation panel made from a first-generation file with the count above) and opens the
 // file into it as the open command does (its version question included). A conversion that does

@@ -11,6 +11,9 @@
 
 namespace vestrel::cabinet {
 
+// The memory cell of image byte 0 in the byte read and write commands.
+inline constexpr unsigned kByteCommandBase = 1;
+
 // Flag byte of an input or a logic state.
 inline constexpr uint8_t kFlagEvent = 0x01;
 inline constexpr uint8_t kFlagInversion = 0x02;

@@ -120,6 +120,10 @@ constexpr ElementPageRow kPages[] = {
     {kGroupTimers, kRowTimer, "Time"},
 };
 
+std::optional<const char*> ZoneLoopName(unsigned type, int number) {
+  return KeyAt(cabinet::ShsNames(type), number - 1);
+}
+
 constexpr TypeDescriptor kFan[] = {{
     .type = kTypeRFan,
     .name = "Ралеф-ТАРВВ",
@@ -131,6 +135,7 @@ constexpr TypeDescriptor kFan[] = {{
     .slots = {{100, ReadRFan, WriteRFan}},
     .groups = kFanNodes,
     .elementPages = kFanPages,
+    .zoneLoopName = ZoneLoopName,
 }};
 constexpr TypeDescriptor kPump[] = {{
     .type = kTypeRPump,
@@ -143,6 +148,7 @@ constexpr TypeDescriptor kPump[] = {{
     .slots = {{100, ReadRPump, WriteRPump}},
     .groups = kNodes,
     .elementPages = kPages,
+    .zoneLoopName = ZoneLoopName,
 }};
 constexpr TypeDescriptor kValve[] = {{
     .type = kTypeRValve,
@@ -155,6 +161,7 @@ constexpr TypeDescriptor kValve[] = {{
     .slots = {{100, ReadRValve, WriteRValve}},
     .groups = kNodes,
     .elementPages = kPages,
+    .zoneLoopName = ZoneLoopName,
 }};
 
 }  // namespace
@@ -164,18 +171,21 @@ extern const FamilyDescriptor kFanFamily{
     .imageSize = fan::kImageSize,
     .types = kFan,
     .layouts = kLayout<kTypeRFan, fan::kImageSize, &kFanFields>,
+    .byteCommandBase = cabinet::kByteCommandBase,
 };
 extern const FamilyDescriptor kPumpFamily{
     .family = Family::RPump,
     .imageSize = pump::kImageSize,
     .types = kPump,
     .layouts = kLayout<kTypeRPump, pump::kImageSize, &kPumpFields>,
+    .byteCommandBase = cabinet::kByteCommandBase,
 };
 extern const FamilyDescriptor kValveFamily{
     .family = Family::RValve,
     .imageSize = valve::kImageSize,
     .types = kValve,
     .layouts = kLayout<kTypeRValve, valve::kImageSize, &kValveFields>,
+    .byteCommandBase = cabinet::kByteCommandBase,
 };
 
 }  // namespace vestrel

@@ -8,7 +8,9 @@ namespace vestrel {
 
 namespace {
 
-constexpr ByteArea WholeImage(std::size_t size) { return {0, static_cast<int>(size), 1}; }
+constexpr ByteArea WholeImage(std::size_t size) {
+  return {0, static_cast<int>(size), static_cast<int>(cabinet::kByteCommandBase)};
+}
 
 bool ReadCabinet(Bus& bus, ModuleEntry& entry, std::size_t size) {
   return ReadByteArea(bus, entry, WholeImage(size));

@@ -82,6 +82,12 @@ constexpr ElementPageRow kPages[] = {
     {kGroupStates, kRowInput, "Logic"},
 };
 
+// A zone names the module's state points; its components it leaves unnamed.
+std::optional<const char*> ZoneLoopName(unsigned, int number) {
+  if (number <= kima::kComponents) return std::nullopt;
+  return KeyAt(kima::StateShsName, number - kima::kComponents - 1);
+}
+
 constexpr TypeDescriptor kTypes[] = {{
     .type = kTypeKima,
     .name = "Ралеф-KIMA",
@@ -93,6 +99,7 @@ constexpr TypeDescriptor kTypes[] = {{
     .slots = {{100, ReadKima100, WriteKima100, PrepareKima100}},
     .groups = kGroups,
     .elementPages = kPages,
+    .zoneLoopName = ZoneLoopName,
 }};
 
 }  // namespace

@@ -14,6 +14,8 @@ namespace vestrel::vela {
 
 inline constexpr std::size_t kImageSize = 434;
 inline constexpr int kLoops = 20;
+// The memory cell of an area's first byte in the byte read and write commands.
+inline constexpr unsigned kByteCommandBase = 1;
 inline constexpr int kRelays = 5;
 
 // Firmware 1.00 area.

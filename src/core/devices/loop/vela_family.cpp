@@ -122,6 +122,7 @@ extern const FamilyDescriptor kVelaFamily{
     .imageSize = kImageSize,
     .types = kTypes,
     .layouts = kLayouts,
+    .byteCommandBase = vela::kByteCommandBase,
 };
 
 }  // namespace vestrel

@@ -8,8 +8,9 @@ namespace vestrel {
 
 namespace {
 
-constexpr ByteArea kArea100{vela::kArea100, static_cast<int>(vela::kSize100), 1};
-constexpr ByteArea kArea101{vela::kArea101, static_cast<int>(vela::kSize101), 1};
+constexpr int kFirstCell = static_cast<int>(vela::kByteCommandBase);
+constexpr ByteArea kArea100{vela::kArea100, static_cast<int>(vela::kSize100), kFirstCell};
+constexpr ByteArea kArea101{vela::kArea101, static_cast<int>(vela::kSize101), kFirstCell};
 
 void PrepareArea101(uint8_t* image, uint8_t address) {
   image[vela::kAddress101] = address;

@@ -141,6 +141,8 @@ constexpr ElementPageRow kGira2Pages[] = {
     {kGroupLoops, kRowLoop, "Shs"},
 };
 
+std::optional<const char*> Gira2ZoneLoopName(unsigned, int number) { return KeyAt(GIRAShsName, number - 1); }
+
 constexpr TypeDescriptor kTypes[] = {
     {.type = kTypeGira,
      .name = "Ралеф-ГИРА",
@@ -153,7 +155,8 @@ constexpr TypeDescriptor kTypes[] = {
      .panelIndicators = {64, 64},
      .groups = kGroups,
      .elementPages = kGira1Pages,
-     .successor = kTypeSira},
+     .successor = kTypeSira,
+     .successorPanels = PanelsCoveringConversion},
     {.type = kTypeSira,
      .name = "Ралеф-СИРА",
      .description = "second-generation panel",
@@ -165,7 +168,8 @@ constexpr TypeDescriptor kTypes[] = {
      .maxPanels = kGira2MaxPanels,
      .panelIndicators = {4, 60},
      .groups = kGroups,
-     .elementPages = kGira2Pages},
+     .elementPages = kGira2Pages,
+     .zoneLoopName = Gira2ZoneLoopName},
 };
 
 // The 1.052 edition knows the first generation only: its buffer ends where the 2.00 area
@@ -173,6 +177,7 @@ constexpr TypeDescriptor kTypes[] = {
 constexpr TypeDescriptor FirstGenerationAlone(TypeDescriptor t) {
   t.groups = {};
   t.successor = -1;
+  t.successorPanels = nullptr;
   return t;
 }
 constexpr TypeDescriptor kTypes1052[] = {FirstGenerationAlone(kTypes[0])};

@@ -41,6 +41,17 @@ int Gira2PanelBase(int panel) { return panel <= 0 ? 0 : 60 * panel - 56; }
 int Gira1PanelSize(int panel) { return panel == 0 ? 60 : 64; }
 int Gira2PanelSize(int panel) { return panel == 0 ? 4 : 60; }
 
+uint8_t PanelsCoveringConversion(unsigned fromVersionByte) {
+  // A 1.04 area carries all three extension panels; a 1.00 area those its version byte names.
+  const unsigned oldPanels = fromVersionByte >= 104 ? 3 : fromVersionByte - 100;
+  const int last = static_cast<int>(oldPanels);
+  const int lastCarried = Gira1PanelBase(last) + Gira1PanelSize(last) - 1 + 4;  // i becomes i + 4
+  // The smallest count p whose last panel reaches it.
+  int p = 0;
+  while (Gira2PanelBase(p) + Gira2PanelSize(p) - 1 < lastCarried) ++p;
+  return static_cast<uint8_t>(p);
+}
+
 int16_t Gira100Zone(const uint8_t* image, int k) {
   return static_cast<int16_t>(GetWord(image + kGira100Offset + 2 * k));
 }

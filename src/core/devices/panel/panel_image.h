@@ -74,6 +74,10 @@ int Gira2PanelBase(int panel);
 // Indicators on panel p: 60 / 64 (first generation), 4 / 60 (second generation).
 int Gira1PanelSize(int panel);
 int Gira2PanelSize(int panel);
+// The extension panel count of a second-generation panel converted from a first-generation
+// file of version byte `fromVersionByte` (100 to 103, or 104): the least that shows every
+// indicator the conversion carried over (the conversion itself leaves the count to the device).
+uint8_t PanelsCoveringConversion(unsigned fromVersionByte);
 
 // Version 1.00: zone word k at 2k, type nibble of k in byte 504 + k/2 (low nibble for even k).
 int16_t Gira100Zone(const uint8_t* image, int k);

@@ -14,6 +14,8 @@ namespace vestrel::dena {
 
 inline constexpr std::size_t kImageSize = 30;
 inline constexpr int kRelays = 6;
+// The memory cell of image byte 0 in the byte read and write commands: the module counts from 0.
+inline constexpr unsigned kByteCommandBase = 0;
 
 inline constexpr std::size_t kArea100 = 0;
 inline constexpr std::size_t kSize100 = 12;

@@ -83,7 +83,7 @@ extern const FamilyDescriptor kDenaFamily{
     .imageSize = kImageSize,
     .types = kTypes,
     .layouts = kLayouts,
-    .byteCommandBase = 0,
+    .byteCommandBase = dena::kByteCommandBase,
 };
 
 }  // namespace vestrel

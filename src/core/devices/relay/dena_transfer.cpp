@@ -8,8 +8,9 @@ namespace vestrel {
 
 namespace {
 
-constexpr ByteArea kArea100{dena::kArea100, static_cast<int>(dena::kSize100), 0};
-constexpr ByteArea kArea101{dena::kArea101, static_cast<int>(dena::kSize101), 0};
+constexpr int kFirstCell = static_cast<int>(dena::kByteCommandBase);
+constexpr ByteArea kArea100{dena::kArea100, static_cast<int>(dena::kSize100), kFirstCell};
+constexpr ByteArea kArea101{dena::kArea101, static_cast<int>(dena::kSize101), kFirstCell};
 
 void PrepareArea101(uint8_t* image, uint8_t address) {
   image[dena::kAddress101] = address;
