@@ -52,7 +52,6 @@ TEST_P(ThroughUsbAdapter, TheCentralUnitReadsWithOneAttemptPerExchange) {
 
   const PortTimeouts timeouts = LinkTimeouts(GetParam(), rig.settings.TimeOutRead, rig.settings.TimeOutWrite);
   const BrokenReplies broken = JudgeBrokenReplies(frames.entries, rig.sim.sim().Handovers(),
-                                                  2 * std::chrono::milliseconds(options.usbBurstMs),
                                                   std::chrono::milliseconds(timeouts.readConstant));
   EXPECT_EQ(broken.unexplained, std::vector<std::string>{});
   EXPECT_EQ(broken.altered, 0u);

@@ -110,7 +110,6 @@ TEST_P(BrokenRepliesBehindAdapter, ReadAndWriteNeedOneAttemptPerBrokenReplyAndTh
 
   const PortTimeouts timeouts = LinkTimeouts(baud, rig.settings.TimeOutRead, rig.settings.TimeOutWrite);
   const BrokenReplies broken = JudgeBrokenReplies(frames.entries, rig.sim.sim().Handovers(),
-                                                  2 * std::chrono::milliseconds(options.usbBurstMs),
                                                   std::chrono::milliseconds(timeouts.readConstant));
   EXPECT_EQ(broken.unexplained, std::vector<std::string>{});
   ASSERT_TRUE(read) << ::testing::PrintToString(rig.Shown());
@@ -121,7 +120,7 @@ TEST_P(BrokenRepliesBehindAdapter, ReadAndWriteNeedOneAttemptPerBrokenReplyAndTh
   for (const std::string& text : rig.Shown())
     if (text == "Записать изменения в прибор?" || text == "Изменения записаны успешно.") own.push_back(text);
   EXPECT_EQ(own, (std::vector<std::string>{"Записать изменения в прибор?", "Изменения записаны успешно."}));
-  if (broken.cut + broken.late == 0) {
+  if (broken.ByLateHost() == 0) {
     EXPECT_EQ(rig.Shown(), own);
   }
   EXPECT_TRUE(back.Holds());
@@ -145,10 +144,10 @@ TEST_P(BrokenRepliesBehindAdapter, ReadAndWriteNeedOneAttemptPerBrokenReplyAndTh
     std::vector<uint8_t>& to = r.sent ? sent : received;
     to.insert(to.end(), r.bytes.begin(), r.bytes.end());
   }
-  // Every reply a fault changed was judged broken (unless it came after the read gave up on
-  // it), and the request was sent once more for every broken reply.
+  // Every reply a fault changed was judged broken (unless a late host mixed it up with another
+  // one), and the request was sent once more for every broken reply.
   EXPECT_EQ(repeated, broken.Count());
-  if (broken.late == 0) {
+  if (broken.ByLateHost() == 0) {
     EXPECT_EQ(broken.altered, FaultsHit(rig));
   } else {
     EXPECT_LE(broken.altered, FaultsHit(rig));

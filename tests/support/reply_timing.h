@@ -41,25 +41,35 @@ struct BrokenReplies {
   std::size_t cut = 0;      // a sound reply whose read ended between two of its hand-overs
   std::size_t altered = 0;  // a reply a fault had changed (cut or whole)
   std::size_t late = 0;     // nothing came within the read's whole time
+  std::size_t lateRest = 0; // the rest of an earlier reply, handed over after a gap no adapter
+                            // leaves, came in during the exchange
   std::vector<std::string> unexplained;  // the wire gives no cause: the link's fault
-  std::size_t Count() const { return cut + altered + late + unexplained.size(); }
+  std::size_t Count() const { return cut + altered + late + lateRest + unexplained.size(); }
+  // Broken replies that only a host woken late brings about.
+  std::size_t ByLateHost() const { return cut + late + lateRest; }
 };
 
-// `quiet`: the least quiet after a hand-over at which a read may end inside a reply (the
-// adapter's next burst may still come until then). `readTime`: the least time a read waits for
-// its reply as a whole; a read that ran that long since its request ended on its whole time.
+// The least quiet inside a reply at which a read may end: twice the 16 ms latency timer of the
+// common USB serial adapters.
+constexpr std::chrono::milliseconds kLeastQuietInsideReply{32};
+
+// `readTime`: the least time a read waits for its reply as a whole; a read that ran that long
+// since its request ended on its whole time. A read may end inside a reply only after the line
+// was quiet for kLeastQuietInsideReply since the hand-over that brought its last bytes.
 inline BrokenReplies JudgeBrokenReplies(const std::vector<TimedFrames::Entry>& frames,
-                                        const std::vector<sim::Handover>& handovers, sim::Clock::duration quiet,
-                                        sim::Clock::duration readTime) {
+                                        const std::vector<sim::Handover>& handovers, sim::Clock::duration readTime) {
+  const sim::Clock::duration quiet = kLeastQuietInsideReply;
   using std::chrono::duration_cast;
   using std::chrono::milliseconds;
   BrokenReplies out;
-  sim::Clock::time_point sent{};
+  sim::Clock::time_point sent{}, heard{};
   for (const TimedFrames::Entry& f : frames) {
     if (f.sent) {
       sent = f.at;
       continue;
     }
+    const sim::Clock::time_point heardBefore = heard;
+    heard = f.at;
     if (f.verdict != FrameVerdict::NoReply && f.verdict != FrameVerdict::WrongLength &&
         f.verdict != FrameVerdict::BadChecksum)
       continue;
@@ -76,16 +86,26 @@ inline BrokenReplies JudgeBrokenReplies(const std::vector<TimedFrames::Entry>& f
     }
     // The hand-over that brought the last of the bytes the link got: the latest one before the
     // verdict that had handed over just as many; else the latest one at all.
+    // Meanwhile, since the link last heard anything: the rest of an earlier reply handed over
+    // at least `quiet` after its part before, so late that the link's wait for quiet after
+    // that reply was over.
     const sim::Handover* last = nullptr;
     const sim::Handover* matching = nullptr;
-    for (const sim::Handover& h : handovers) {
-      if (h.at > f.at) break;
+    bool lateRest = false;
+    for (std::size_t i = 0; i < handovers.size() && handovers[i].at <= f.at; ++i) {
+      const sim::Handover& h = handovers[i];
       last = &h;
       if (h.upTo == f.count) matching = &h;
+      const bool rest = i > 0 && handovers[i - 1].upTo < handovers[i - 1].size;
+      if (rest && h.at > heardBefore && h.at - handovers[i - 1].at >= quiet) lateRest = true;
     }
     const sim::Handover* h = matching ? matching : last;
     if (!h) {
       out.unexplained.push_back(std::to_string(f.count) + " bytes before any reply was handed over");
+      continue;
+    }
+    if (lateRest) {
+      ++out.lateRest;
       continue;
     }
     // A fault may change the length byte too, and a read rightly ends where that says the
