@@ -85,10 +85,9 @@ inline BrokenReplies JudgeBrokenReplies(const std::vector<TimedFrames::Entry>& f
       continue;
     }
     // The hand-over that brought the last of the bytes the link got: the latest one before the
-    // verdict that had handed over just as many; else the latest one at all.
-    // Meanwhile, since the link last heard anything: the rest of an earlier reply handed over
-    // at least `quiet` after its part before, so late that the link's wait for quiet after
-    // that reply was over.
+    // verdict that had handed over just as many; else the latest one at all. And whether, since
+    // the link last heard anything, the rest of a reply came at least `quiet` after its part
+    // before: so late that the link's wait for quiet after that reply may have been over.
     const sim::Handover* last = nullptr;
     const sim::Handover* matching = nullptr;
     bool lateRest = false;
