@@ -234,19 +234,11 @@ void Simulator::Send(const std::vector<uint8_t>& bytes, Clock::time_point notBef
   const std::vector<Release> releases =
       ReleaseSchedule(bytes.size(), start, ByteTime(), options_.pace, options_.usbBurstMs);
   std::size_t done = 0;
-  Clock::time_point previous{};
   for (std::size_t k = 0; k < releases.size(); ++k) {
     std::this_thread::sleep_until(releases[k].at);
     // When this process woke late, everything that is already due leaves at once.
     const Clock::time_point now = Clock::now();
     while (k + 1 < releases.size() && releases[k + 1].at <= now) ++k;
-    if (done > 0) {
-      const Clock::rep gap = (now - previous).count();
-      Clock::rep longest = longestGap_.load();
-      while (gap > longest && !longestGap_.compare_exchange_weak(longest, gap)) {
-      }
-    }
-    previous = now;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (handovers_.size() >= 200000) handovers_.erase(handovers_.begin(), handovers_.begin() + 100000);

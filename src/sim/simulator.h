@@ -84,9 +84,6 @@ class Simulator {
   // Bytes the simulator received and sent.
   uint64_t bytesReceived() const { return received_; }
   uint64_t bytesSent() const { return sent_; }
-  // The longest time that passed between two hand-overs of one reply: how long the far end
-  // saw the line quiet inside a frame (a burst's latency, or this process woken late).
-  Clock::duration LongestGapInReply() const { return Clock::duration(longestGap_.load()); }
   // The hand-overs of the replies so far, oldest first (the most recent ones of a long run).
   std::vector<Handover> Handovers() const;
 
@@ -110,7 +107,6 @@ class Simulator {
   std::vector<Handover> handovers_;
   FILE* traceFile_ = nullptr;
   std::atomic<uint64_t> received_{0}, sent_{0};
-  std::atomic<Clock::rep> longestGap_{0};
 };
 
 // The command line of vestrel-sim, parsed.
