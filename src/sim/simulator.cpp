@@ -154,6 +154,11 @@ void Simulator::ClearTrace() {
   trace_.clear();
 }
 
+std::vector<Handover> Simulator::Handovers() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return handovers_;
+}
+
 void Simulator::WithBus(const std::function<void(BusModel&)>& f) {
   std::lock_guard<std::mutex> lock(mutex_);
   f(bus_);
@@ -224,24 +229,21 @@ bool Simulator::WriteAll(const uint8_t* data, std::size_t count) {
   return true;
 }
 
-void Simulator::Send(const std::vector<uint8_t>& bytes, Clock::time_point notBefore) {
+void Simulator::Send(const std::vector<uint8_t>& bytes, Clock::time_point notBefore, bool altered) {
   const Clock::time_point start = std::max(Clock::now(), notBefore);
   const std::vector<Release> releases =
       ReleaseSchedule(bytes.size(), start, ByteTime(), options_.pace, options_.usbBurstMs);
   std::size_t done = 0;
-  Clock::time_point previous{};
   for (std::size_t k = 0; k < releases.size(); ++k) {
     std::this_thread::sleep_until(releases[k].at);
     // When this process woke late, everything that is already due leaves at once.
     const Clock::time_point now = Clock::now();
     while (k + 1 < releases.size() && releases[k + 1].at <= now) ++k;
-    if (done > 0) {
-      const Clock::rep gap = (now - previous).count();
-      Clock::rep longest = longestGap_.load();
-      while (gap > longest && !longestGap_.compare_exchange_weak(longest, gap)) {
-      }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (handovers_.size() >= 200000) handovers_.erase(handovers_.begin(), handovers_.begin() + 100000);
+      handovers_.push_back({now, releases[k].upTo, bytes.size(), altered});
     }
-    previous = now;
     if (!WriteAll(bytes.data() + done, releases[k].upTo - done)) return;
     done = releases[k].upTo;
   }
@@ -260,7 +262,7 @@ void Simulator::HandleFrame(const std::vector<uint8_t>& frame, Clock::time_point
       options_.pace ? firstByte + ByteTime() * static_cast<long>(frame.size()) : Clock::now();
   // Traced before it leaves, so that whoever has the reply also finds it in the trace.
   AddTrace("tx " + Hex(a.bytes) + (a.note.empty() ? "" : "  # " + a.note));
-  Send(a.bytes, notBefore);
+  Send(a.bytes, notBefore, !a.note.empty());
 }
 
 void Simulator::Run() {

@@ -41,6 +41,17 @@ struct Release {
 std::vector<Release> ReleaseSchedule(std::size_t count, Clock::time_point start, Clock::duration byteTime, bool pace,
                                      int burstMs);
 
+// One hand-over of a reply's bytes to the port as it happened: the time taken just before the
+// bytes were written (the far end cannot have them earlier), how many of the reply's bytes had
+// then been handed over, of how many, and whether the trace notes the reply (a fault changed
+// it, a request was refused).
+struct Handover {
+  Clock::time_point at;
+  std::size_t upTo = 0;
+  std::size_t size = 0;
+  bool altered = false;
+};
+
 class Simulator {
  public:
   Simulator(BusModel bus, RunOptions options);
@@ -73,13 +84,12 @@ class Simulator {
   // Bytes the simulator received and sent.
   uint64_t bytesReceived() const { return received_; }
   uint64_t bytesSent() const { return sent_; }
-  // The longest time that passed between two hand-overs of one reply: how long the far end
-  // saw the line quiet inside a frame (a burst's latency, or this process woken late).
-  Clock::duration LongestGapInReply() const { return Clock::duration(longestGap_.load()); }
+  // The hand-overs of the replies so far, oldest first (the most recent ones of a long run).
+  std::vector<Handover> Handovers() const;
 
  private:
   void HandleFrame(const std::vector<uint8_t>& frame, Clock::time_point firstByte);
-  void Send(const std::vector<uint8_t>& bytes, Clock::time_point notBefore);
+  void Send(const std::vector<uint8_t>& bytes, Clock::time_point notBefore, bool altered);
   bool WriteAll(const uint8_t* data, std::size_t count);
   void AddTrace(const std::string& line);
   Clock::duration ByteTime() const;
@@ -94,9 +104,9 @@ class Simulator {
   std::thread thread_;
   mutable std::mutex mutex_;  // bus_ and trace_
   std::vector<std::string> trace_;
+  std::vector<Handover> handovers_;
   FILE* traceFile_ = nullptr;
   std::atomic<uint64_t> received_{0}, sent_{0};
-  std::atomic<Clock::rep> longestGap_{0};
 };
 
 // The command line of vestrel-sim, parsed.

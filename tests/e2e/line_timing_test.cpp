@@ -9,10 +9,12 @@
 #include <chrono>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "central/image.h"
 #include "link/serial_port.h"
 #include "support/bus_rig.h"
+#include "support/reply_timing.h"
 #include "simulator.h"
 
 namespace vestrel::test {
@@ -29,34 +31,40 @@ std::size_t RepeatedRequests(const BusRig& rig) {
 
 class ThroughUsbAdapter : public ::testing::TestWithParam<int> {};
 
+// The link is judged by what happened on the wire, never by how soon the host woke the
+// simulator: a read may end inside a reply only after the line was quiet for twice the
+// adapter's latency timer since the last hand-over it got (or after the read's whole time),
+// and every reply it found broken is asked about at once (one attempt), answered Yes and sent
+// again. On a quiet machine no reply is broken at all.
 TEST_P(ThroughUsbAdapter, TheCentralUnitReadsWithOneAttemptPerExchange) {
-  // A run judges the link only while the simulator kept every reply's bursts closer together
-  // than the read interval's floor: a simulator thread woken later than that (a machine loaded
-  // by other work) opens a gap no adapter opens, and the cut that follows is no fault of the
-  // link. Such a run is tried again. The margin leaves the system its own time to hand the
-  // written bytes to the reading side of the pseudo-terminal, which a loaded machine delays too.
-  const auto judgeable = std::chrono::milliseconds(kReadIntervalFloorMs - 8);
-  for (int run = 0; run < 5; ++run) {
-    SCOPED_TRACE(run);
-    sim::RunOptions options;
-    options.usbBurstMs = 16;
-    BusRig rig({sim::MakeDevice(127, 0, 200, 0)}, {}, options);
-    ASSERT_FALSE(rig.sim.port().empty());
-    rig.settings.BaudRate = GetParam();
-    rig.settings.RepetRead = 1;  // a cut reply would be asked about at once
-    rig.prompt.strict = false;   // ... and answered No
-    rig.Enter(127);
-    const bool read = rig.Read(127);
-    if (rig.sim.sim().LongestGapInReply() >= judgeable) continue;
-    const auto gapMs = std::chrono::duration_cast<std::chrono::milliseconds>(rig.sim.sim().LongestGapInReply());
-    ASSERT_TRUE(read) << ::testing::PrintToString(rig.prompt.Texts()) << ", longest gap " << gapMs.count() << " ms";
-    EXPECT_TRUE(rig.Shown().empty());
-    EXPECT_TRUE(rig.bus.Module(127).ConfigLoaded);
-    EXPECT_EQ(rig.bus.central.current, rig.Memory(127));
-    EXPECT_EQ(RepeatedRequests(rig), 0u);
-    return;
-  }
-  GTEST_SKIP() << "the simulator was woken too late in every run to judge the link";
+  sim::RunOptions options;
+  options.usbBurstMs = 16;
+  BusRig rig({sim::MakeDevice(127, 0, 200, 0)}, {}, options);
+  ASSERT_FALSE(rig.sim.port().empty());
+  rig.settings.BaudRate = GetParam();
+  rig.settings.RepetRead = 1;  // a cut reply is asked about at once ...
+  rig.prompt.answers.assign(2000, true);  // ... and the read goes on
+  TimedFrames frames;
+  rig.bus.link.observer = &frames;
+  rig.Enter(127);
+  const bool read = rig.Read(127);
+  rig.bus.link.observer = nullptr;
+
+  const PortTimeouts timeouts = LinkTimeouts(GetParam(), rig.settings.TimeOutRead, rig.settings.TimeOutWrite);
+  const BrokenReplies broken = JudgeBrokenReplies(frames.entries, rig.sim.sim().Handovers(),
+                                                  std::chrono::milliseconds(timeouts.readConstant));
+  EXPECT_EQ(broken.unexplained, std::vector<std::string>{});
+  EXPECT_EQ(broken.altered, 0u);
+  ASSERT_TRUE(read) << ::testing::PrintToString(rig.prompt.Texts());
+  EXPECT_TRUE(rig.bus.Module(127).ConfigLoaded);
+  EXPECT_EQ(rig.bus.central.current, rig.Memory(127));
+  // One question and one request sent again for every broken reply, nothing else.
+  EXPECT_EQ(rig.Shown().size(), broken.Count()) << ::testing::PrintToString(rig.Shown());
+  EXPECT_EQ(RepeatedRequests(rig), broken.Count());
+  // The replies did come in the adapter's bursts: block replies in two hand-overs.
+  std::size_t split = 0;
+  for (const sim::Handover& h : rig.sim.sim().Handovers()) split += h.upTo < h.size ? 1 : 0;
+  EXPECT_GT(split, 1000u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bauds, ThroughUsbAdapter, ::testing::Values(19200, 38400),

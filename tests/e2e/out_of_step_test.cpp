@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "bus/bus.h"
 #include "central/image.h"
@@ -17,6 +18,7 @@
 #include "link/monitor.h"
 #include "link/serial_port.h"
 #include "support/bus_rig.h"
+#include "support/reply_timing.h"
 
 namespace vestrel::test {
 namespace {
@@ -67,85 +69,99 @@ class BrokenRepliesBehindAdapter : public ::testing::TestWithParam<std::tuple<Ta
 // a write of the blocks that changed and the read-back of those blocks.
 TEST_P(BrokenRepliesBehindAdapter, ReadAndWriteNeedOneAttemptPerBrokenReplyAndTheTraceHoldsTheWire) {
   const auto& [t, baud] = GetParam();
-  // As in the other timing tests: a run where the host woke the simulator so late that a sound
-  // reply had a gap near the read interval's floor judges the host, not the link.
-  const auto judgeable = std::chrono::milliseconds(kReadIntervalFloorMs - 4);
-  for (int run = 0; run < 3; ++run) {
-    SCOPED_TRACE(run);
-    sim::RunOptions options;
-    options.usbBurstMs = 20;
-    BusRig rig({sim::MakeDevice(t.address, t.type, t.version, 0)},
-               {OneInNine(sim::FaultKind::Garbage, t.address, 2), OneInNine(sim::FaultKind::Short, t.address, 5),
-                OneInNine(sim::FaultKind::Long, t.address, 8)},
-               options);
-    ASSERT_FALSE(rig.sim.port().empty());
-    rig.settings.BaudRate = baud;
-    rig.settings.RepetRead = 2;  // one more attempt per broken reply, then a question
-    rig.prompt.strict = false;   // ... answered No, and judged below once the run counts
-    rig.settings.WriteChangesOnly = true;
-    FrameMonitor monitor;
-    rig.bus.link.observer = &monitor;
-    ModuleEntry& entry = rig.Enter(t.address);
-    const bool central = t.address == 127;
+  // The link is judged by what happened on the wire (as in the other timing tests): a sound
+  // reply that the host handed over so late that the read ended inside it is a cause of its
+  // own, one more attempt, and a question if it met a broken reply's second attempt (answered
+  // Yes); it never excuses a broken reply the wire gives no cause for.
+  sim::RunOptions options;
+  options.usbBurstMs = 20;
+  BusRig rig({sim::MakeDevice(t.address, t.type, t.version, 0)},
+             {OneInNine(sim::FaultKind::Garbage, t.address, 2), OneInNine(sim::FaultKind::Short, t.address, 5),
+              OneInNine(sim::FaultKind::Long, t.address, 8)},
+             options);
+  ASSERT_FALSE(rig.sim.port().empty());
+  rig.settings.BaudRate = baud;
+  rig.settings.RepetRead = 2;  // one more attempt per broken reply, then a question
+  rig.prompt.answers.assign(2000, true);  // ... that only a late host brings, answered Yes
+  rig.settings.WriteChangesOnly = true;
+  FrameMonitor monitor;
+  TimedFrames frames(&monitor);
+  rig.bus.link.observer = &frames;
+  ModuleEntry& entry = rig.Enter(t.address);
+  const bool central = t.address == 127;
 
-    bool read = true;
-    if (central) {
-      rig.bus.central.current = rig.bus.central.reference = rig.Memory(t.address);
-      entry.ConfigLoaded = 1;
-      rig.bus.link.activeRepeat = rig.settings.RepetRead;  // as the read would have left it
-    } else {
-      read = rig.Read(t.address);
-    }
-    // Changes in eight places, for a write of several blocks or a few dozen bytes.
-    uint8_t* image = central ? rig.bus.central.current.data()
-                             : rig.bus.images.Pair(FamilyOfType(t.type), t.address).current.data() + t.bufferOffset;
-    const std::size_t step = central ? 0x200 : 12, from = central ? central::kOpaqueArea : 20;
-    for (std::size_t i = 0; i < 8; ++i)
-      for (std::size_t k = 0; k < 3; ++k) image[from + i * step + k] ^= 0x55;
-    const bool written = read && rig.Write(t.address);
-    const compare::Verification back = written ? compare::VerifyWrite(rig.bus, t.address) : compare::Verification{};
-    rig.bus.link.observer = nullptr;
-    if (rig.sim.sim().LongestGapInReply() >= judgeable) continue;
-
-    ASSERT_TRUE(read) << ::testing::PrintToString(rig.Shown());
-    ASSERT_TRUE(written) << ::testing::PrintToString(rig.Shown());
-    // The write's own question and message, and nothing else asked.
-    EXPECT_EQ(rig.Shown(), (std::vector<std::string>{"Записать изменения в прибор?", "Изменения записаны успешно."}));
-    EXPECT_TRUE(back.Holds());
-    // The device holds the image.
-    const std::vector<uint8_t> memory = rig.Memory(t.address);
-    if (central) {
-      EXPECT_EQ(rig.bus.central.current, memory);
-    } else {
-      const ImagePair* images = rig.bus.DeviceImages(t.address);
-      ASSERT_TRUE(images);
-      ASSERT_GE(images->current.size(), t.bufferOffset + memory.size());
-      EXPECT_TRUE(std::equal(memory.begin(), memory.end(), images->current.begin() + static_cast<long>(t.bufferOffset)));
-    }
-
-    // One attempt more for every broken reply, and each kind of fault was met.
-    std::size_t repeated = 0, discarded = 0;
-    std::vector<uint8_t> sent, received;
-    for (const FrameRecord& r : monitor.Since(0)) {
-      if (r.verdict == FrameVerdict::Repeated) ++repeated;
-      if (r.verdict == FrameVerdict::Discarded) ++discarded;
-      std::vector<uint8_t>& to = r.sent ? sent : received;
-      to.insert(to.end(), r.bytes.begin(), r.bytes.end());
-    }
-    EXPECT_EQ(repeated, FaultsHit(rig));
-    for (const char* kind : {"# fault garbage", "# fault short", "# fault long"}) {
-      bool met = false;
-      for (const std::string& line : rig.sim.TraceLines("tx ")) met = met || line.find(kind) != std::string::npos;
-      EXPECT_TRUE(met) << kind;
-    }
-    // The observer saw every byte that crossed the line, in both directions, the ones thrown
-    // away among them.
-    EXPECT_EQ(sent, WireBytes(rig, "rx "));
-    EXPECT_EQ(received, WireBytes(rig, "tx "));
-    EXPECT_GT(discarded, 0u);
-    return;
+  bool read = true;
+  if (central) {
+    rig.bus.central.current = rig.bus.central.reference = rig.Memory(t.address);
+    entry.ConfigLoaded = 1;
+    rig.bus.link.activeRepeat = rig.settings.RepetRead;  // as the read would have left it
+  } else {
+    read = rig.Read(t.address);
   }
-  GTEST_SKIP() << "the simulator was woken too late in every run to judge the link";
+  // Changes in eight places, for a write of several blocks or a few dozen bytes.
+  uint8_t* image = central ? rig.bus.central.current.data()
+                           : rig.bus.images.Pair(FamilyOfType(t.type), t.address).current.data() + t.bufferOffset;
+  const std::size_t step = central ? 0x200 : 12, from = central ? central::kOpaqueArea : 20;
+  for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t k = 0; k < 3; ++k) image[from + i * step + k] ^= 0x55;
+  const bool written = read && rig.Write(t.address);
+  const compare::Verification back = written ? compare::VerifyWrite(rig.bus, t.address) : compare::Verification{};
+  rig.bus.link.observer = nullptr;
+
+  const PortTimeouts timeouts = LinkTimeouts(baud, rig.settings.TimeOutRead, rig.settings.TimeOutWrite);
+  const BrokenReplies broken = JudgeBrokenReplies(frames.entries, rig.sim.sim().Handovers(),
+                                                  std::chrono::milliseconds(timeouts.readConstant));
+  EXPECT_EQ(broken.unexplained, std::vector<std::string>{});
+  ASSERT_TRUE(read) << ::testing::PrintToString(rig.Shown());
+  ASSERT_TRUE(written) << ::testing::PrintToString(rig.Shown());
+  // The write's own question and message; anything else asked was the link's question after
+  // a reply the host handed over late.
+  std::vector<std::string> own;
+  for (const std::string& text : rig.Shown())
+    if (text == "Записать изменения в прибор?" || text == "Изменения записаны успешно.") own.push_back(text);
+  EXPECT_EQ(own, (std::vector<std::string>{"Записать изменения в прибор?", "Изменения записаны успешно."}));
+  if (broken.ByLateHost() == 0) {
+    EXPECT_EQ(rig.Shown(), own);
+  }
+  EXPECT_TRUE(back.Holds());
+  // The device holds the image.
+  const std::vector<uint8_t> memory = rig.Memory(t.address);
+  if (central) {
+    EXPECT_EQ(rig.bus.central.current, memory);
+  } else {
+    const ImagePair* images = rig.bus.DeviceImages(t.address);
+    ASSERT_TRUE(images);
+    ASSERT_GE(images->current.size(), t.bufferOffset + memory.size());
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), images->current.begin() + static_cast<long>(t.bufferOffset)));
+  }
+
+  // One attempt more for every broken reply, and each kind of fault was met.
+  std::size_t repeated = 0, discarded = 0;
+  std::vector<uint8_t> sent, received;
+  for (const FrameRecord& r : monitor.Since(0)) {
+    if (r.verdict == FrameVerdict::Repeated) ++repeated;
+    if (r.verdict == FrameVerdict::Discarded) ++discarded;
+    std::vector<uint8_t>& to = r.sent ? sent : received;
+    to.insert(to.end(), r.bytes.begin(), r.bytes.end());
+  }
+  // Every reply a fault changed was judged broken (unless a late host mixed it up with another
+  // one), and the request was sent once more for every broken reply.
+  EXPECT_EQ(repeated, broken.Count());
+  if (broken.ByLateHost() == 0) {
+    EXPECT_EQ(broken.altered, FaultsHit(rig));
+  } else {
+    EXPECT_LE(broken.altered, FaultsHit(rig));
+  }
+  for (const char* kind : {"# fault garbage", "# fault short", "# fault long"}) {
+    bool met = false;
+    for (const std::string& line : rig.sim.TraceLines("tx ")) met = met || line.find(kind) != std::string::npos;
+    EXPECT_TRUE(met) << kind;
+  }
+  // The observer saw every byte that crossed the line, in both directions, the ones thrown
+  // away among them.
+  EXPECT_EQ(sent, WireBytes(rig, "rx "));
+  EXPECT_EQ(received, WireBytes(rig, "tx "));
+  EXPECT_GT(discarded, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bauds, BrokenRepliesBehindAdapter,

@@ -333,7 +333,9 @@ class CentralWindowsTest : public QObject {
     areas->pages()->setCurrentIndex(1);
     auto* freeLoops = Find<EditorList>(areas, "ListShsFree");
     auto* loops = Find<EditorList>(areas, "ListShsZon");
-    QTest::qWait(50);
+    // The page is laid out once the list of free loops has its rows placed and more of them
+    // than it shows.
+    QTRY_VERIFY(freeLoops->isVisible() && freeLoops->verticalScrollBar()->maximum() > 0);
     freeLoops->scrollToBottom();
     QTreeWidgetItem* last = freeLoops->topLevelItem(freeLoops->topLevelItemCount() - 1);
     QTest::mouseClick(freeLoops->viewport(), Qt::LeftButton, {}, freeLoops->visualItemRect(last).center());
@@ -362,6 +364,9 @@ class CentralWindowsTest : public QObject {
     DoubleClick(list, RowWithCaption(list, QString::fromUtf8("Зона: 004")));
     QVERIFY(areas->isVisible());
     areas->pages()->setCurrentIndex(1);
+    QTRY_VERIFY(freeLoops->isVisible() && freeLoops->verticalScrollBar()->maximum() > 0);
+    // What follows checks that nothing of the last opening comes back, a selection or a scroll
+    // position restored late: a short bounded wait gives such a restore its chance.
     QTest::qWait(50);
     for (EditorList* l : {freeLoops, loops}) {
       QVERIFY2(l->selectedItems().isEmpty(), qPrintable(l->objectName()));
@@ -369,7 +374,8 @@ class CentralWindowsTest : public QObject {
       QCOMPARE(l->verticalScrollBar()->value(), 0);
     }
     if (const QByteArray shots = qgetenv("VESTREL_SCREENSHOTS"); !shots.isEmpty()) {
-      QTest::qWait(300);
+      QVERIFY(QTest::qWaitForWindowExposed(areas));
+      QCoreApplication::processEvents();  // the layouts and repaints the showing asked for
       areas->grab().save(QString::fromLocal8Bit(shots) + "/zone-window-second-opening.png");
     }
     // A click lands on the row it aims at.

@@ -77,7 +77,8 @@ QString TabText(PropertyWindow* win) {
 void Screenshot(QWidget* window, const char* name) {
   const QByteArray dir = qgetenv("VESTREL_SCREENSHOTS");
   if (dir.isEmpty()) return;
-  QTest::qWait(300);
+  if (!QTest::qWaitForWindowExposed(window->window())) return;
+  QCoreApplication::processEvents();  // the layouts and repaints the showing asked for
   window->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
 

@@ -63,8 +63,8 @@ class MainWindowBusTest : public QObject {
     QCOMPARE(FlagsText(Shown(w)), FlagsText(Only({U::StopSearch})));
     QVERIFY(Action(w, "MenuStopSearch")->isEnabled());
     QVERIFY(!Action(w, "MenuSearch")->isEnabled());
-    QTest::qWait(50);
-    QVERIFY(BarStyle(w).contains("#000080"));
+    // The search's thread sets the bar up through the window's events.
+    QTRY_VERIFY(BarStyle(w).contains("#000080"));
     QCOMPARE(w.findChild<QProgressBar*>("ProgressBar1")->maximum(), 128);
     QVERIFY(WaitIdle(w));
     QVERIFY2(beat.ticks > 20, qPrintable(QString::number(beat.ticks)));
@@ -300,7 +300,8 @@ class MainWindowBusTest : public QObject {
     ScriptedPrompt prompt(w);
     w.SearchModuleClick();
     QTRY_VERIFY_WITH_TIMEOUT(DeviceNode(w, 1) != nullptr, 5000);
-    QTest::qWait(150);
+    // The poll of the silent address 2 has reached the line: the stop comes during its wait.
+    QTRY_VERIFY_WITH_TIMEOUT(!sim.TraceLines("rx 02 ").empty(), 5000);
     QVERIFY(w.TransferRunning());
     QElapsedTimer t;
     t.start();
@@ -416,9 +417,13 @@ class MainWindowBusTest : public QObject {
     auto w = std::make_unique<TMainW>();
     ScriptedPrompt prompt(*w);
     w->SearchModuleClick();
-    QTest::qWait(100);
+    // The search is on the line: its first poll has reached the simulator.
+    QTRY_VERIFY_WITH_TIMEOUT(!sim.Trace().empty(), 5000);
     QVERIFY(w->TransferRunning());
     w.reset();  // must neither hang nor touch the freed window
+    // Nothing may reach the freed window afterwards: what is queued runs now, and a short
+    // bounded wait gives anything timed late its chance to show itself.
+    QCoreApplication::processEvents();
     QTest::qWait(50);
   }
 };

@@ -465,6 +465,8 @@ class MainWindowCommandsTest : public QObject {
     // It never narrows by itself.
     const int wide = tree->width();
     QVERIFY(Declare(w, 9, 3, 0));
+    // A narrowing would be something happening: a short bounded wait lets the fit the new node
+    // scheduled run, and whatever the tree lays out after it.
     QTest::qWait(20);
     QCOMPARE(tree->width(), wide);
   }
@@ -476,11 +478,12 @@ class MainWindowCommandsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     for (QSize size : {QSize(1200, 700), QSize(800, 500)}) {
       w.resize(size);
-      QTest::qWait(20);
+      // The window system hands the new size back; the sheet and the list then follow it.
+      QTRY_COMPARE(w.size(), size);
       auto* sheet = w.findChild<QWidget*>("TabSheetProperty");
       QVERIFY(sheet);
-      QCOMPARE(w.VisibleListView()->page()->width(), sheet->width());
-      QVERIFY(sheet->width() > size.width() - 225 - 40);
+      QTRY_VERIFY(sheet->width() > size.width() - 225 - 40 && sheet->width() < size.width());
+      QTRY_COMPARE(w.VisibleListView()->page()->width(), sheet->width());
     }
   }
 

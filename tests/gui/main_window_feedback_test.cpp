@@ -315,7 +315,7 @@ class MainWindowFeedbackTest : public QObject {
     QVERIFY(Declare(w, 127, 0, 0));
     Select(w, DeviceNode(w, 127));
     w.NewModuleClick();
-    QTest::qWait(50);
+    QTRY_VERIFY(tree->width() > 225);
     QVERIFY(!tree->verticalScrollBar()->isVisible());
     auto whole = [tree] { return tree->header()->sectionSize(0) <= tree->viewport()->width(); };
     QVERIFY(whole());

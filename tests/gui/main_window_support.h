@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -29,13 +28,15 @@ using gui::PromptRequest;
 using gui::TMainW;
 using U = UprElementFlags;
 
-// Waits up to `ms` for a running search, read or write to end, and for its end to be handled.
+// Waits up to `ms` for a running search, read or write to end, and for the window to have
+// handled its end.
 inline bool WaitIdle(TMainW& w, int ms = 60000) {
-  QElapsedTimer t;
-  t.start();
-  while (w.TransferRunning() && t.elapsed() < ms) QTest::qWait(5);
-  QTest::qWait(20);  // the finished handling
-  return !w.TransferRunning();
+  if (!QTest::qWaitFor([&w] { return !w.TransferRunning(); }, ms)) return false;
+  // A worker's thread sends `finished` before it counts as stopped, so the window's handling of
+  // that signal is queued by now; a call queued after it runs once that handling is done.
+  auto handled = std::make_shared<bool>(false);
+  QMetaObject::invokeMethod(&w, [handled] { *handled = true; }, Qt::QueuedConnection);
+  return QTest::qWaitFor([handled] { return *handled; }, ms) && !w.TransferRunning();
 }
 
 // A temporary current directory with an optional settings file; the language of the
