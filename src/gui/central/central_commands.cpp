@@ -38,14 +38,11 @@ CentralCommands::CentralCommands(TMainW& window) : QObject(&window), w_(window) 
   list_ = w_.ListView(QStringLiteral("ListView1"));
   connect(list_, &ElementListView::rowClicked, this, &CentralCommands::ListView1Click);
   if (!EarlyEdition()) connect(list_, &ElementListView::keyReleased, this, &CentralCommands::ListView1Click);
-  auto on = [this](const char* action, void (CentralCommands::*handler)()) {
-    if (QAction* a = w_.findChild<QAction*>(QString::fromLatin1(action)))
-      connect(a, &QAction::triggered, this, handler);
-  };
-  on("ToolButtonAdd", &CentralCommands::AddClick);
-  on("Add", &CentralCommands::AddClick);
-  on("ToolButtonDelete", &CentralCommands::DelClick);
-  on("Del", &CentralCommands::DelClick);
+  // The element commands of the tool bar and the list menu that carry no handler of the window's.
+  for (QAction* a : w_.commands().ActionsFollowing(UprElementFlags::AddElement))
+    connect(a, &QAction::triggered, this, &CentralCommands::AddClick);
+  for (QAction* a : w_.commands().ActionsFollowing(UprElementFlags::DeleteElement))
+    connect(a, &QAction::triggered, this, &CentralCommands::DelClick);
 }
 
 CentralCommands::~CentralCommands() {
@@ -58,10 +55,9 @@ CentralCommands::~CentralCommands() {
 bool CentralCommands::Busy() const { return w_.TransferRunning(); }
 
 int CentralCommands::SelectedGroup() const {
-  auto* tree = w_.findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
-  const QList<QTreeWidgetItem*> selected = tree ? tree->selectedItems() : QList<QTreeWidgetItem*>{};
-  if (selected.isEmpty() || !selected.first()->parent()) return 0;
-  return selected.first()->data(0, kDataRole).toInt();
+  const QTreeWidgetItem* node = w_.SelectedNode();
+  if (!node || !node->parent()) return 0;
+  return node->data(0, kDataRole).toInt();
 }
 
 void CentralCommands::OpenTable(const lists::PropertyTarget& target) {

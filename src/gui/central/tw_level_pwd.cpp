@@ -15,9 +15,6 @@ TW_LevelPwd::TW_LevelPwd(central::PasswordEditor& model, Prompt& prompt, QWidget
   labelPwd_ = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget());
   labelPwd_->setObjectName(QStringLiteral("LabelPwd"));
   pwd_->setMaxLength(central::kPasswordSize);
-  tip_ = new QLineEdit(this);
-  tip_->setObjectName(QStringLiteral("Tip"));
-  tip_->hide();
   grid->setRowStretch(1, 1);
   grid->setColumnStretch(1, 1);
   AddButtons();
@@ -28,7 +25,6 @@ void TW_LevelPwd::Property(int slot) {
   if (!model_.IsOpen()) return;
   labelPwd_->setText(QString::fromStdString(model_.Caption()));
   pwd_->setText(QString::fromStdString(model_.Text()));
-  tip_->setText(QString::number(slot));
   Open();
 }
 

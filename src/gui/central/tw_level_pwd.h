@@ -22,7 +22,6 @@ class TW_LevelPwd : public CentralToolWindow {
   central::PasswordEditor& model_;
   QLabel* labelPwd_ = nullptr;
   NumericEdit* pwd_ = nullptr;
-  QLineEdit* tip_ = nullptr;  // hidden: the slot
 };
 
 }  // namespace vestrel::gui

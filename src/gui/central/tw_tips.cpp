@@ -16,9 +16,6 @@ TW_Tips::TW_Tips(central::TypeEditor& model, Prompt& prompt, QWidget* parent)
                       "UpDownNumShs");
   numRele_ = AddNumber(grid, 2, "NumRele", "Реле:", {0, central::kMaxCount}, 3, &upDownNumRele_,
                        "UpDownNumRele");
-  tip_ = new QLineEdit(this);
-  tip_->setObjectName(QStringLiteral("Tip"));
-  tip_->hide();
   grid->setRowStretch(3, 1);
   grid->setColumnStretch(1, 1);
   AddButtons();
@@ -32,7 +29,6 @@ void TW_Tips::Property(int type) {
   for (QWidget* w : {static_cast<QWidget*>(numShs_), static_cast<QWidget*>(upDownNumShs_),
                      static_cast<QWidget*>(numRele_), static_cast<QWidget*>(upDownNumRele_)})
     w->setEnabled(editable);
-  tip_->setText(QString::number(type));
   upDownNumShs_->SetPosition(model_.loops());
   upDownNumRele_->SetPosition(model_.relays());
   Open();

@@ -26,7 +26,6 @@ class TW_Tips : public CentralToolWindow {
   UpDown* upDownNumShs_ = nullptr;
   NumericEdit* numRele_ = nullptr;
   UpDown* upDownNumRele_ = nullptr;
-  QLineEdit* tip_ = nullptr;  // hidden: the type code
 };
 
 }  // namespace vestrel::gui

@@ -56,14 +56,14 @@ CompareCommands::CompareCommands(TMainW& window) : QObject(&window), window_(win
   // The service menu stands before the help menu, which ends the menu bar.
   QMenu* menu = new QMenu(Tr("Сервис"), window.menuBar());
   menu->setObjectName(QStringLiteral("Service"));
-  QMenu* help = window.findChild<QMenu*>(QStringLiteral("Help"));
+  QMenu* help = window.commands().helpMenu();
   window.menuBar()->insertMenu(help ? help->menuAction() : nullptr, menu);
   menu->addAction(withFile_);
   menu->addAction(withDevice_);
   menu->addSeparator();
   menu->addAction(showMonitor);
   connect(menu, &QMenu::aboutToShow, this, &CompareCommands::UpdateStates);
-  if (QMenu* tree = window.findChild<QMenu*>(QStringLiteral("PopupMenuTree"))) {
+  if (QMenu* tree = window.commands().treeMenu()) {
     tree->addSeparator();
     tree->addAction(withFile_);
     tree->addAction(withDevice_);
@@ -74,14 +74,13 @@ CompareCommands::CompareCommands(TMainW& window) : QObject(&window), window_(win
   AssignMnemonics(menu->actions());
   // A changes-only write shows what it is about to change beside its question; the window's
   // own handler has started the write (and its question) before this runs.
-  for (const char* name : {"ToolButtonWriteModule", "MenuWriteModule"})
-    if (QAction* write = window.findChild<QAction*>(QLatin1String(name)))
-      connect(write, &QAction::triggered, this, &CompareCommands::ShowPendingChanges);
+  for (QAction* write : window.commands().ActionsRunning(&TMainW::MenuWriteModuleClick))
+    connect(write, &QAction::triggered, this, &CompareCommands::ShowPendingChanges);
   window.installEventFilter(this);
 }
 
 void CompareCommands::ShowPendingChanges() {
-  const uint8_t a = SelectedAddress();
+  const uint8_t a = window_.SelectedAddress();
   Bus& bus = window_.bus();
   if (a == 0 || !window_.TransferRunning() || !compare::ChangesOnlyWrite(bus, a)) return;
   // What the device holds against what the write will send, prepared as the write prepares it.
@@ -103,15 +102,8 @@ CompareCommands::~CompareCommands() {
 
 DifferencesWindow* CompareCommands::differences() const { return differences_.data(); }
 
-uint8_t CompareCommands::SelectedAddress() const {
-  const auto* tree = window_.findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
-  if (!tree) return 0;
-  const QList<QTreeWidgetItem*> selected = tree->selectedItems();
-  return selected.isEmpty() ? 0 : DeviceTree::NodeAddress(selected.first());
-}
-
 void CompareCommands::UpdateStates() {
-  const uint8_t a = SelectedAddress();
+  const uint8_t a = window_.SelectedAddress();
   const bool loaded = a != 0 && window_.bus().Module(a).ConfigLoaded;
   const bool idle = !running_ && !window_.TransferRunning();
   withFile_->setEnabled(loaded && idle);
@@ -120,7 +112,7 @@ void CompareCommands::UpdateStates() {
 
 uint8_t CompareCommands::LoadedSelection() {
   if (running_ || window_.TransferRunning()) return 0;
-  const uint8_t a = SelectedAddress();
+  const uint8_t a = window_.SelectedAddress();
   if (a != 0 && window_.bus().Module(a).ConfigLoaded) return a;
   window_.prompt().Message(_("Внимание"), _("Выберите прибор с прочитанной или открытой конфигурацией."),
                            PromptIcon::None);

@@ -63,7 +63,6 @@ class CompareCommands : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  uint8_t SelectedAddress() const;
   // The selected device with a configuration to compare, or 0 after telling why not.
   uint8_t LoadedSelection();
   // Reads the device into a scratch copy on a worker thread; the window's commands are off and

@@ -206,6 +206,7 @@ void CommandSet::Build(TMainW* window) {
   QMenu* help = window->menuBar()->addMenu(Tr("Помощь"));
   help->setObjectName(QStringLiteral("Help"));
   Fill(help, kHelpMenu, *this);
+  helpMenu_ = help;
   treeMenu_ = PopupMenu(window, "PopupMenuTree", kTreeMenu, *this);
   listMenu_ = PopupMenu(window, "PopupMenuSheet", kListMenu, *this);
   AssignMnemonics(window->menuBar()->actions());
@@ -224,6 +225,20 @@ QAction* CommandSet::Action(const char* name) const {
   for (std::size_t i = 0; i < count_; ++i)
     if (std::strcmp(kCommands[i].name, name) == 0) return actions_[i];
   return nullptr;
+}
+
+QList<QAction*> CommandSet::ActionsRunning(Handler handler) const {
+  QList<QAction*> out;
+  for (std::size_t i = 0; i < count_; ++i)
+    if (kCommands[i].handler == handler) out << actions_[i];
+  return out;
+}
+
+QList<QAction*> CommandSet::ActionsFollowing(U::Index flag) const {
+  QList<QAction*> out;
+  for (std::size_t i = 0; i < count_; ++i)
+    if (kCommands[i].flag == flag) out << actions_[i];
+  return out;
 }
 
 void CommandSet::Apply(const UprElementFlags& flags) const {

@@ -70,6 +70,12 @@ class CommandSet {
   void Build(TMainW* window);
 
   QAction* Action(const char* name) const;
+  // Every action that runs `handler` (a menu item and its tool button).
+  QList<QAction*> ActionsRunning(Handler handler) const;
+  // Every action that follows a command-state flag (the element commands that others run).
+  QList<QAction*> ActionsFollowing(UprElementFlags::Index flag) const;
+  // The "Помощь" menu: others put their menus before it.
+  QMenu* helpMenu() const { return helpMenu_; }
   // The tool button of a command-state flag.
   QAction* Button(UprElementFlags::Index i) const { return buttons_[i]; }
   QMenu* treeMenu() const { return treeMenu_; }
@@ -86,6 +92,7 @@ class CommandSet {
   std::size_t count_ = 0;
   QMenu* treeMenu_ = nullptr;
   QMenu* listMenu_ = nullptr;
+  QMenu* helpMenu_ = nullptr;
 };
 
 }  // namespace vestrel::gui

@@ -303,6 +303,7 @@ UprElementFlags TMainW::GetUprElements() const { return commands_.Shown(); }
 // ---- tree ----
 
 uint8_t TMainW::SelectedAddress() const { return tree_->SelectedAddress(); }
+QTreeWidgetItem* TMainW::SelectedNode() const { return tree_->SelectedNode(); }
 
 void TMainW::FitTreeWidth() { tree_->FitWidth(); }
 

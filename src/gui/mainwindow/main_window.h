@@ -38,6 +38,7 @@ class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace vestrel::gui {
 
@@ -68,6 +69,12 @@ class TMainW : public QMainWindow {
   Bus& bus() { return *bus_; }
   CentralCommands& centralCommands() { return *central_; }
   CompareCommands& compareCommands() { return *compare_; }
+  // The commands of the tool bar and menus, for the command groups that add to them.
+  const CommandSet& commands() const { return commands_; }
+  // The bus address of the selected tree node (0 without selection).
+  uint8_t SelectedAddress() const;
+  // The selected tree node (a device or one of its group nodes), null without selection.
+  QTreeWidgetItem* SelectedNode() const;
 
   // Tests answer the file dialogs through this; an empty provider brings the dialogs back.
   void SetFileDialogProvider(FileDialogProvider provider) { fileDialogs_ = std::move(provider); }
@@ -134,9 +141,6 @@ class TMainW : public QMainWindow {
 
   void BuildViews();
   ElementListView* AddListView(const QString& name, const QStringList& columns);
-
-  // The bus address of the selected tree node (0 without selection).
-  uint8_t SelectedAddress() const;
 
   // What the bus operations do to the tree and the lists together (GUI thread).
   void ClearTree();
