@@ -45,14 +45,6 @@ struct Rig {
 };
 
 // Searches the bus and reads the device at `address`.
-bool SearchAndRead(TMainW& w, uint8_t address) {
-  w.SearchModuleClick();
-  if (!WaitIdle(w)) return false;
-  Select(w, DeviceNode(w, address));
-  w.ReadModuleClick();
-  return WaitIdle(w) && w.bus().modules[address].ConfigLoaded;
-}
-
 std::string Joined(const std::vector<std::string>& texts) {
   std::string out;
   for (const std::string& t : texts) out += t + " | ";

@@ -145,6 +145,15 @@ inline UprElementFlags Only(std::initializer_list<U::Index> on) {
   return f;
 }
 
+// Searches the bus, then reads the device at `address`; whether it ended loaded.
+inline bool SearchAndRead(TMainW& w, uint8_t address) {
+  w.SearchModuleClick();
+  if (!WaitIdle(w)) return false;
+  Select(w, DeviceNode(w, address));
+  w.ReadModuleClick();
+  return WaitIdle(w) && w.bus().modules[address].ConfigLoaded;
+}
+
 // Declares a device by hand, as the "Добавление нового прибора" window does.
 inline bool Declare(TMainW& w, uint8_t address, uint8_t type, int versionIndex, uint8_t panels = 0) {
   DeviceDeclaration d;

@@ -27,11 +27,7 @@ class WorkerHandoverTest : public QObject {
   static std::vector<uint8_t> readAlone(SimHarness& sim) {
     TMainW w;
     ScriptedPrompt prompt(w);
-    w.SearchModuleClick();
-    if (!WaitIdle(w)) return {};
-    Select(w, DeviceNode(w, 2));
-    w.ReadModuleClick();
-    if (!WaitIdle(w) || !w.bus().modules[2].ConfigLoaded) return {};
+    if (!SearchAndRead(w, 2)) return {};
     return w.bus().images.Pair(Family::Vela, 2).current;
   }
 
@@ -42,12 +38,7 @@ class WorkerHandoverTest : public QObject {
     StartDirectory dir(Settings(sim.port()));
     TMainW w;
     ScriptedPrompt prompt(w);
-    w.SearchModuleClick();
-    QVERIFY(WaitIdle(w));
-    Select(w, DeviceNode(w, 20));
-    w.ReadModuleClick();
-    QVERIFY(WaitIdle(w));
-    QVERIFY(w.bus().modules[20].ConfigLoaded);
+    QVERIFY(SearchAndRead(w, 20));
     std::vector<uint8_t>& fan = w.bus().images.Pair(Family::RFan, 20).current;
     const std::vector<uint8_t> fanBefore = fan;
 
