@@ -136,7 +136,7 @@ struct Row {
 void Script(LinePort& port, const std::string& replies) {
   const Bytes good = WithChecksum({20, 6, 0, 5, 1, 0x2A});
   Bytes badSum = good;
-  badSum.back() ^= 1;
+  if (!badSum.empty()) badSum.back() ^= 1;  // (never empty: it carries its checksum)
   Bytes tooLong = good;
   tooLong.push_back(0);
   for (const char c : replies) {

@@ -53,7 +53,7 @@ std::vector<uint8_t> MakeRequest(uint8_t address, std::initializer_list<uint8_t>
   frame[0] = address;
   frame[1] = static_cast<uint8_t>(length);
   std::copy(header.begin(), header.end(), frame.begin() + 2);
-  if (n > 0) std::copy_n(data, n, frame.begin() + 2 + static_cast<std::ptrdiff_t>(header.size()));
+  if (n > 0 && data) std::copy_n(data, n, frame.begin() + 2 + static_cast<std::ptrdiff_t>(header.size()));
   frame[length] = FrameChecksum(frame.data(), length);
   return frame;
 }
