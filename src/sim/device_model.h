@@ -40,7 +40,8 @@ std::size_t MemorySizeOfType(uint8_t type);
 // The memory a device starts with. The single place where factory images come in: the central
 // unit's factory image with its checksum; for the other types the area of the firmware's layout
 // after its defaults, as far as the device holds it; zeros of the family's size for a version
-// without a layout.
+// without a layout. tests/files/factory holds the same memories written down by hand, and a test
+// holds this to them byte for byte.
 std::vector<uint8_t> DefaultMemory(uint8_t type, uint8_t version, uint8_t variant);
 
 // A device whose layout is a block (twenty-loop 1.01, relay 1.01, four-line, panels 1.04 and
