@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -77,7 +79,7 @@ std::optional<Fixture> ParseFixture(const std::string& name, std::istream& in, u
     out = static_cast<uint8_t>(std::stoul(t, nullptr, 16));
     return true;
   };
-  while (std::getline(in, raw)) {
+  while (std::getline(in, raw)) try {
     ++lineNo;
     std::string comment;
     if (const std::size_t hash = raw.find('#'); hash != std::string::npos) {
@@ -149,6 +151,8 @@ std::optional<Fixture> ParseFixture(const std::string& name, std::istream& in, u
     } else {
       return fail("unknown line " + head);
     }
+  } catch (const std::exception&) {
+    return fail("unreadable number");
   }
   if (f.size == 0 || f.bytes.size() != f.size)
     return fail("the stretches hold " + std::to_string(f.bytes.size()) + " bytes, the fixture says " + std::to_string(f.size));
@@ -187,9 +191,12 @@ Fixture LoadFixture(const std::string& name, uint8_t address) {
 std::string FieldAt(unsigned type, unsigned version, std::size_t size, std::size_t offset) {
   const Layout* layout = FileLayout(type, version);
   if (!layout || !layout->fields || layout->size != size) return "";
+  // A panel's groups as the fullest panel of its type has them.
+  const TypeDescriptor* t = TypeDescription(type);
+  const unsigned panels = t && t->maxPanels > 0 ? static_cast<unsigned>(t->maxPanels) : 0;
   for (const FieldGroup& g : layout->fields->groups)
     for (const Field& f : g.fields) {
-      const int records = g.single ? 1 : std::max(g.count, GroupRecords(g, 5));
+      const int records = g.single ? 1 : GroupRecords(g, panels);
       for (int r = g.first; r < records; ++r)
         for (int e = 0; e < std::max(f.count, 1); ++e)
           for (const FieldBits& b : BitsOf(f, r, e))
@@ -261,7 +268,6 @@ INSTANTIATE_TEST_SUITE_P(EveryEmulatedDevice, FactoryFixtures, ::testing::Values
 
 // Every type and firmware the simulator can put on the bus in either edition has a fixture.
 TEST(FactoryFixtureSet, CoversEveryEmulatedTypeAndVersion) {
-  std::vector<std::pair<unsigned, unsigned>> covered;  // (type, version) per edition below
   std::vector<Fixture> fixtures;
   for (const std::string& name : FixtureNames()) fixtures.push_back(LoadFixture(name, 1));
   for (Edition edition : {Edition::V2010, Edition::V1052}) {
@@ -303,6 +309,7 @@ TEST(FactoryFixtureSet, ReportsTheFirstDifferenceAndRefusesABrokenFixture) {
       {"type 3\nversions 100\neditions 2010\nsize 4\n0000: 00*3\n", "hold 3 bytes"},
       {"type 3\nversions 100\neditions 2010\nsize 4\n0000: 00 crc(0-1) 00\n", "not yet written"},
       {"type 3\nversions 100\neditions 2010\nsize 2\n0000: 0G 00\n", "bad byte 0G"},
+      {"type 3\nversions 100\neditions 2010\nsize 2\n0000: 00*x 00\n", "line 5: unreadable number"},
   };
   for (const auto& b : broken) {
     std::istringstream in(b.text);
