@@ -244,17 +244,21 @@ TEST_P(FactoryFixtures, SimulatorAndConfiguratorHoldTheFixturesBytes) {
       if (auto diff = FirstDifference(f, version, deviceBytes, d.memory)) ADD_FAILURE() << "simulator: " << *diff;
 
       // The configurator: the central unit's factory image (with its checksum stamped as the
-      // unit keeps it) and its 1.00 form; every other type's new-device defaults.
+      // unit keeps it) and its 1.00 form; for every other type the whole area a new device of
+      // its layout gets, with the bytes the device does not hold.
       std::vector<uint8_t> ours;
       if (f.type == kTypeCentral && version == 100) {
         ours = central::DefaultImage100();
       } else if (f.type == kTypeCentral) {
         ours = central::DefaultImage();
         central::StampChecksum(ours.data());
-      } else {
-        ours = FactoryMemory(f.type, version, kAddress);
+      } else if (const Layout* layout = DeviceLayout(f.type, version); layout && layout->fill) {
+        std::vector<uint8_t> image(FamilyOfTypeCode(f.type)->imageSize, 0);
+        layout->fill(image.data(), kAddress);
+        const auto from = image.begin() + static_cast<std::ptrdiff_t>(layout->offset);
+        ours.assign(from, from + static_cast<std::ptrdiff_t>(layout->size));
       }
-      if (auto diff = FirstDifference(f, version, deviceBytes, ours)) ADD_FAILURE() << "configurator: " << *diff;
+      if (auto diff = FirstDifference(f, version, f.bytes, ours)) ADD_FAILURE() << "configurator: " << *diff;
     }
   }
 }
