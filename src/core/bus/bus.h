@@ -1,6 +1,7 @@
-// The shared data model of the configurator: the device catalogue, the module table, the
-// configuration images per address and family, and the small state the bus operations share.
-// A `Bus` is what the main window owns: settings, link, table, images and flags.
+// The data model of the configurator: the device catalogue, the module table, the configuration
+// images per address and family (a `Configuration`, a plain value), and the `Bus`: a session of
+// settings, link, prompt, progress and tree events over a configuration of its own, which is
+// what the main window owns and what transfers run on.
 #pragma once
 
 #include <array>
@@ -161,7 +162,29 @@ struct MemorySpans {
   }
 };
 
-class Bus {
+// A configuration: the module table, the images of every device with their reference copies
+// (what the device holds as far as the program knows), the central unit's buffers and which
+// devices must be written whole. A plain value: files, comparisons and lists read it without a
+// bus, and a transfer works on a copy of the device it reads or writes.
+struct Configuration {
+  std::array<ModuleEntry, kAddresses> modules{};
+  ImageStore images;
+  CentralStore central;
+  std::array<bool, kAddresses> fullWrite{};
+  uint8_t deviceCount = 0;
+
+  ModuleEntry& Module(unsigned address) { return modules[address & 0x7F]; }
+  const ModuleEntry& Module(unsigned address) const { return modules[address & 0x7F]; }
+  // The image pair of the device at an address, by its record's type (null for the central
+  // unit and for an empty record).
+  ImagePair* DeviceImages(unsigned address);
+  const ImagePair* DeviceImages(unsigned address) const;
+};
+
+// A session over a configuration of its own: the settings it follows, the link to the port, the
+// prompt for questions, the progress of long work, the tree events, and the flags of the search
+// and read in progress.
+class Bus : public Configuration {
  public:
   Bus(SerialPort& port, Prompt& prompt, Progress& progress, SystemSettings& settings,
       BusEvents* events = nullptr);
@@ -172,11 +195,6 @@ class Bus {
   BusEvents& events;
   Link link;
 
-  std::array<ModuleEntry, kAddresses> modules{};
-  ImageStore images;
-  CentralStore central;
-  std::array<bool, kAddresses> fullWrite{};
-  uint8_t deviceCount = 0;
   std::atomic<bool> searchRunning{false};
   std::atomic<bool> readRunning{false};
   std::atomic<bool> stopSearch{false};
@@ -191,11 +209,6 @@ class Bus {
   // The command states and the copy a search or read saves and restores at its end.
   UprElementFlags upr;
   UprElementFlags uprSaved;
-
-  ModuleEntry& Module(unsigned address) { return modules[address & 0x7F]; }
-  // The image pair of the device at an address, by its record's type (null for the central
-  // unit and for an empty record).
-  ImagePair* DeviceImages(unsigned address);
 
  private:
   BusEvents defaultEvents_;

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 
 #include "app/edition.h"
 #include "bus/bus.h"
@@ -119,12 +120,16 @@ Bus::Bus(SerialPort& port, Prompt& prompt_, Progress& progress_, SystemSettings&
       events(events_ ? *events_ : defaultEvents_),
       link(port, prompt_, settings_) {}
 
-ImagePair* Bus::DeviceImages(unsigned address) {
+const ImagePair* Configuration::DeviceImages(unsigned address) const {
   const ModuleEntry& e = Module(address);
   if (e.Address == 0) return nullptr;
   Family f = FamilyOfType(e.Type);
   if (f == Family::None) return nullptr;
   return &images.Pair(f, address);
+}
+
+ImagePair* Configuration::DeviceImages(unsigned address) {
+  return const_cast<ImagePair*>(std::as_const(*this).DeviceImages(address));
 }
 
 }  // namespace vestrel

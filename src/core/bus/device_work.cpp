@@ -5,16 +5,23 @@
 namespace vestrel {
 namespace {
 
-// Copies one device from one bus to another; the central unit brings its whole store.
-void CopyDevice(Bus& from, Bus& to, uint8_t address) {
+DeviceSeed SeedOf(const Configuration& from, uint8_t address) {
   const ModuleEntry& e = from.Module(address);
-  to.Module(address) = e;
-  to.fullWrite[address & 0x7F] = from.fullWrite[address & 0x7F];
+  const Family f = FamilyOfType(e.Type);
+  return DeviceSeed{address, e, e.Type == kTypeCentral ? &from.central : nullptr,
+                    f != Family::None ? &from.images.Pair(f, address) : nullptr, from.fullWrite[address & 0x7F]};
+}
+
+// Puts one device into a configuration; the central unit brings its whole store.
+void PutDevice(const DeviceSeed& seed, Configuration& to) {
+  const ModuleEntry& e = seed.entry;
+  to.Module(seed.address) = e;
+  to.fullWrite[seed.address & 0x7F] = seed.fullWrite;
   if (e.Type == kTypeCentral) {
-    to.central = from.central;
+    if (seed.central) to.central = *seed.central;
     return;
   }
-  if (const Family f = FamilyOfType(e.Type); f != Family::None) to.images.Pair(f, address) = from.images.Pair(f, address);
+  if (const Family f = FamilyOfType(e.Type); f != Family::None && seed.images) to.images.Pair(f, seed.address) = *seed.images;
 }
 
 }  // namespace
@@ -24,7 +31,7 @@ DeviceWork::DeviceWork(Bus& from, uint8_t address)
       address_(address) {
   Bus& copy = *bus_;
   copy.link.observer = from.link.observer.load();
-  CopyDevice(from, copy, address);
+  PutDevice(SeedOf(from, address), copy);
   copy.upr = from.upr;
   copy.uprSaved = from.uprSaved;
   copy.readRunning = from.readRunning.load();
@@ -33,9 +40,15 @@ DeviceWork::DeviceWork(Bus& from, uint8_t address)
   copy.lastWriteAddress = from.lastWriteAddress;
 }
 
+DeviceWork::DeviceWork(Bus& over, const DeviceSeed& seed, Prompt& prompt)
+    : bus_(std::make_unique<Bus>(over.link.port(), prompt, over.progress, over.settings)), address_(seed.address) {
+  bus_->link.observer = over.link.observer.load();
+  PutDevice(seed, *bus_);
+}
+
 void DeviceWork::HandBack(Bus& to) {
   Bus& copy = *bus_;
-  CopyDevice(copy, to, address_);
+  PutDevice(SeedOf(copy, address_), to);
   to.lastWrite = copy.lastWrite;
   to.lastWriteAddress = copy.lastWriteAddress;
   to.upr = copy.upr;

@@ -36,8 +36,8 @@ struct FileBus {
 
 }  // namespace
 
-std::optional<Snapshot> SnapshotOf(Bus& bus, uint8_t address, bool reference) {
-  const ModuleEntry& e = bus.Module(address);
+std::optional<Snapshot> SnapshotOf(const Configuration& config, uint8_t address, bool reference) {
+  const ModuleEntry& e = config.Module(address);
   if (e.Address == 0 || !e.ConfigLoaded) return std::nullopt;
   Snapshot s;
   s.address = address;
@@ -45,14 +45,14 @@ std::optional<Snapshot> SnapshotOf(Bus& bus, uint8_t address, bool reference) {
   s.version = e.Version;
   s.panelCount = e.PanelCount;
   s.caption = DeviceCaption(e);
-  s.memory = files::DeviceMemory(bus, address);
+  s.memory = files::DeviceMemory(config, address);
   if (s.memory.empty()) return std::nullopt;
   if (reference) {
     // The same span of the reference copy.
-    const std::vector<uint8_t>* copy = &bus.central.reference;
+    const std::vector<uint8_t>* copy = &config.central.reference;
     std::size_t offset = 0;
     if (e.Type != kTypeCentral) {
-      const ImagePair* p = bus.DeviceImages(address);
+      const ImagePair* p = config.DeviceImages(address);
       const Layout* layout = FileLayout(e.Type, e.Version);
       if (!p || !layout) return std::nullopt;
       copy = &p->reference;
@@ -70,15 +70,10 @@ std::optional<Snapshot> SnapshotToWrite(Bus& bus, uint8_t address) {
   const ModuleTypeEntry& row = CatalogueRow(e.Type);
   const WritePreparation prepare = e.VersionSlot <= 1 ? row.Versions[e.VersionSlot].Prepare : nullptr;
   if (!prepare) return SnapshotOf(bus, address);
-  // A bus of its own that holds a copy of the device's record and images.
-  FileBus f(bus.prompt, bus.settings);
-  Bus& copy = *f.bus;
-  copy.Module(address) = e;
-  if (e.Type == kTypeCentral) {
-    copy.central = bus.central;
-  } else if (const ImagePair* p = bus.DeviceImages(address)) {
-    copy.images.Pair(FamilyOfType(e.Type), address) = *p;
-  }
+  // A copy of the device's record and images, prepared as the write would prepare it.
+  LoadingPrompt prompt(bus.prompt);
+  DeviceWork work(bus, DeviceSeed{address, e, &bus.central, bus.DeviceImages(address)}, prompt);
+  Bus& copy = work.bus();
   prepare(copy, copy.Module(address));
   std::optional<Snapshot> s = SnapshotOf(copy, address);
   if (s) s->caption = DeviceCaption(e);
@@ -89,10 +84,10 @@ bool ChangesOnlyWrite(const Bus& bus, uint8_t address) {
   return bus.settings.WriteChangesOnly && !bus.fullWrite[address & 0x7F];
 }
 
-std::vector<Snapshot> SystemSnapshots(Bus& bus) {
+std::vector<Snapshot> SystemSnapshots(const Configuration& config) {
   std::vector<Snapshot> out;
   for (unsigned a = 1; a < kAddresses; ++a)
-    if (auto s = SnapshotOf(bus, static_cast<uint8_t>(a))) out.push_back(std::move(*s));
+    if (auto s = SnapshotOf(config, static_cast<uint8_t>(a))) out.push_back(std::move(*s));
   return out;
 }
 
@@ -133,35 +128,28 @@ std::optional<Snapshot> ScratchRead(Bus& bus, uint8_t address, Prompt& prompt, c
                                     const bool* keepFailed) {
   const ModuleEntry& e = bus.Module(address);
   const ImagePair* images = e.Type != kTypeCentral && e.Address != 0 ? bus.DeviceImages(address) : nullptr;
-  return ScratchRead(bus, ScratchSeed{address, e, &bus.central, images}, prompt, only, keepFailed);
+  return ScratchRead(bus, DeviceSeed{address, e, &bus.central, images}, prompt, only, keepFailed);
 }
 
-std::optional<Snapshot> ScratchRead(Bus& bus, const ScratchSeed& seed, Prompt& prompt, const MemorySpans* only,
+std::optional<Snapshot> ScratchRead(Bus& bus, const DeviceSeed& seed, Prompt& prompt, const MemorySpans* only,
                                     const bool* keepFailed) {
   const ModuleEntry& e = seed.entry;
   if (e.Address == 0) return std::nullopt;
   const uint8_t address = seed.address;
-  auto scratch = std::make_unique<Bus>(bus.link.port(), prompt, bus.progress, bus.settings);
-  scratch->link.observer = bus.link.observer.load();
-  ModuleEntry& copy = scratch->Module(address);
-  copy = e;
+  // With `only`, what is not asked for stays as written; otherwise the read routine prepares
+  // the images it fills.
+  DeviceSeed start{address, e, only ? seed.central : nullptr, only ? seed.images : nullptr};
+  DeviceWork work(bus, start, prompt);
+  Bus& scratch = work.bus();
+  ModuleEntry& copy = scratch.Module(address);
   copy.ConfigLoaded = 0;
   copy.Busy = 0;
-  if (only) {
-    // What is not asked for stays as written.
-    if (e.Type == kTypeCentral) {
-      if (seed.central) scratch->central = *seed.central;
-    } else if (seed.images) {
-      scratch->images.Pair(FamilyOfType(e.Type), address) = *seed.images;
-    }
-    scratch->readOnly = only;
-  }
-  // Otherwise the read routine prepares the images it fills in the scratch bus.
-  const bool ok = RunRead(*scratch, address);
+  scratch.readOnly = only;
+  const bool ok = RunRead(scratch, address);
   if (!ok && !(keepFailed && *keepFailed)) return std::nullopt;
   // A read whose check value failed keeps the bytes it read.
   copy.ConfigLoaded = 1;
-  std::optional<Snapshot> s = SnapshotOf(*scratch, address);
+  std::optional<Snapshot> s = SnapshotOf(scratch, address);
   if (s) s->caption = DeviceCaption(e);
   return s;
 }

@@ -9,22 +9,23 @@
 #include <vector>
 
 #include "bus/bus.h"
+#include "bus/device_work.h"
 #include "compare/compare.h"
 
 namespace vestrel::compare {
 
-// The device at `address` of `bus` as it stands (its current image), or with `reference` as it
-// was last read or written (the reference copy a changes-only write compares with); empty when
-// it holds no configuration.
-std::optional<Snapshot> SnapshotOf(Bus& bus, uint8_t address, bool reference = false);
+// The device at `address` of a configuration as it stands (its current image), or with
+// `reference` as it was last read or written (the reference copy a changes-only write compares
+// with); empty when it holds no configuration.
+std::optional<Snapshot> SnapshotOf(const Configuration& config, uint8_t address, bool reference = false);
 // The device at `address` as its next write will send it: its current image prepared by the
 // write's own preparation (its address, check values, the central unit's compaction) on a copy;
 // `bus` stays as it is. Empty when it holds no configuration.
 std::optional<Snapshot> SnapshotToWrite(Bus& bus, uint8_t address);
 // Whether the next write of the device sends only what differs from its reference copy.
 bool ChangesOnlyWrite(const Bus& bus, uint8_t address);
-// Every device of `bus` that holds a configuration, by address.
-std::vector<Snapshot> SystemSnapshots(Bus& bus);
+// Every device of a configuration that holds one, by address.
+std::vector<Snapshot> SystemSnapshots(const Configuration& config);
 
 // A device file's configuration, loaded as opening it would load it into a device of its own:
 // a file that fails its checks is refused through `prompt` with the messages opening it gives.
@@ -46,16 +47,9 @@ std::optional<Snapshot> ReadDeviceSnapshot(Bus& bus, uint8_t address);
 // read ended, the bytes of a read that failed after it had them all (its check value).
 std::optional<Snapshot> ScratchRead(Bus& bus, uint8_t address, Prompt& prompt, const MemorySpans* only = nullptr,
                                     const bool* keepFailed = nullptr);
-// What a scratch read starts from: the device's record and, for a read of only some spans, the
-// images the rest is taken from (the central unit's, or the device's pair).
-struct ScratchSeed {
-  uint8_t address = 0;
-  const ModuleEntry& entry;
-  const CentralStore* central = nullptr;
-  const ImagePair* images = nullptr;
-};
-// The same from a seed of the caller's rather than from what `bus` holds now.
-std::optional<Snapshot> ScratchRead(Bus& bus, const ScratchSeed& seed, Prompt& prompt, const MemorySpans* only,
+// The same from a seed of the caller's rather than from what `bus` holds now: the device's
+// record and, for a read of only some spans, the images the rest is taken from.
+std::optional<Snapshot> ScratchRead(Bus& bus, const DeviceSeed& seed, Prompt& prompt, const MemorySpans* only,
                                     const bool* keepFailed);
 
 }  // namespace vestrel::compare

@@ -50,7 +50,7 @@ Verification VerifyWrite(Bus& bus, const WrittenDevice& written) {
   Verification v;
   VerifyingPrompt prompt(bus.prompt);
   const MemorySpans* only = written.sent ? &*written.sent : nullptr;
-  ScratchSeed seed{written.snapshot.address, written.entry, written.central ? &*written.central : nullptr,
+  DeviceSeed seed{written.snapshot.address, written.entry, written.central ? &*written.central : nullptr,
                    written.images ? &*written.images : nullptr};
   const std::optional<Snapshot> read = ScratchRead(bus, seed, prompt, only, &prompt.checkFailed);
   if (!read) return v;

@@ -41,16 +41,16 @@ std::size_t DeviceFileSize(unsigned type, unsigned version) {
 }
 
 // The configuration of the device at `address`, walked from the field table of its layout.
-Json ConfigValue(Bus& bus, uint8_t address) {
-  const ModuleEntry& e = bus.Module(address);
+Json ConfigValue(const Configuration& config, uint8_t address) {
+  const ModuleEntry& e = config.Module(address);
   if (e.Address == 0 || !e.ConfigLoaded) return nullptr;
   const Layout* layout = FileLayout(e.Type, e.Version);
   if (!layout || !layout->fields) return nullptr;
   const uint8_t* image = nullptr;
   if (e.Type == kTypeCentral) {
-    image = bus.central.current.data();
+    image = config.central.current.data();
   } else {
-    ImagePair* p = bus.DeviceImages(address);
+    const ImagePair* p = config.DeviceImages(address);
     if (!p || p->current.size() < FamilyImageSize(FamilyOfType(e.Type))) return nullptr;
     image = p->current.data();
   }
@@ -180,13 +180,13 @@ bool ConvertDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t
   return OpenDeviceFileBytes(bus, address, bytes);
 }
 
-std::vector<uint8_t> DeviceMemory(Bus& bus, uint8_t address) {
-  const ModuleEntry& e = bus.Module(address);
+std::vector<uint8_t> DeviceMemory(const Configuration& config, uint8_t address) {
+  const ModuleEntry& e = config.Module(address);
   if (e.Address == 0 || !e.ConfigLoaded) return {};
   if (e.Type == kTypeCentral && e.Version == 100)
-    return central::Image100From(bus.central.current.data(), bus.central.load100.data());
-  if (e.Type == kTypeCentral) return bus.central.current;
-  ImagePair* p = bus.DeviceImages(address);
+    return central::Image100From(config.central.current.data(), config.central.load100.data());
+  if (e.Type == kTypeCentral) return config.central.current;
+  const ImagePair* p = config.DeviceImages(address);
   const Layout* layout = FileLayout(e.Type, e.Version);
   if (!p || !layout) return {};
   // The first-generation panel holds its area but the file-only last byte.
@@ -196,21 +196,21 @@ std::vector<uint8_t> DeviceMemory(Bus& bus, uint8_t address) {
           p->current.begin() + static_cast<std::ptrdiff_t>(offset + size)};
 }
 
-std::string ConfigJson(Bus& bus, uint8_t address) {
-  std::string s = ConfigValue(bus, address).Dump();
+std::string ConfigJson(const Configuration& config, uint8_t address) {
+  std::string s = ConfigValue(config, address).Dump();
   s.pop_back();
   return s;
 }
 
-std::string DeviceFileJson(Bus& bus, uint8_t address, bool loaded, const std::vector<uint8_t>& bytes) {
+std::string DeviceFileJson(const Configuration& config, uint8_t address, bool loaded, const std::vector<uint8_t>& bytes) {
   EntryHeader h;
   ReadEntryHeader(bytes.data(), bytes.size(), h);
   Json j = Json::Object().Set("kind", "device").Set("header", HeaderJson(h));
-  j.Set("config", loaded ? ConfigValue(bus, address) : Json(nullptr));
+  j.Set("config", loaded ? ConfigValue(config, address) : Json(nullptr));
   return j.Dump();
 }
 
-std::string SystemFileJson(Bus& bus, const std::vector<uint8_t>& bytes) {
+std::string SystemFileJson(const Configuration& config, const std::vector<uint8_t>& bytes) {
   // The entries as the file holds them, found by walking the stored module table the way it
   // was written: one entry per record with a loaded configuration, in address order.
   std::vector<Json> entries(kAddresses);
@@ -230,7 +230,7 @@ std::string SystemFileJson(Bus& bus, const std::vector<uint8_t>& bytes) {
   }
   Json devices = Json::Array();
   for (unsigned a = 1; a < kAddresses; ++a) {
-    const ModuleEntry& e = bus.Module(a);
+    const ModuleEntry& e = config.Module(a);
     if (e.Address == 0) continue;
     devices.Push(Json::Object()
                      .Set("address", a)
@@ -240,7 +240,7 @@ std::string SystemFileJson(Bus& bus, const std::vector<uint8_t>& bytes) {
                      .Set("name", EntryName(e))
                      .Set("loaded", e.ConfigLoaded != 0)
                      .Set("entry", std::move(entries[a]))
-                     .Set("config", ConfigValue(bus, static_cast<uint8_t>(a))));
+                     .Set("config", ConfigValue(config, static_cast<uint8_t>(a))));
   }
   return Json::Object()
       .Set("kind", "system")

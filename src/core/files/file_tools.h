@@ -71,15 +71,15 @@ bool ConvertDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t
 // The device's own memory in its current image: the area of its firmware version (the whole
 // image of the central unit and of the cabinets), offsets counted as the device counts them
 // from the start of its area. Empty when it holds no configuration.
-std::vector<uint8_t> DeviceMemory(Bus& bus, uint8_t address);
+std::vector<uint8_t> DeviceMemory(const Configuration& config, uint8_t address);
 
 // The configuration of the device at `address` (its current image) as a JSON object whose
 // members are its fields by name; "null" when it holds no configuration.
-std::string ConfigJson(Bus& bus, uint8_t address);
+std::string ConfigJson(const Configuration& config, uint8_t address);
 
 // The whole description of a device file that was loaded into `address` (or failed to load:
-// its configuration is then null), or of a system file opened into `bus`.
-std::string DeviceFileJson(Bus& bus, uint8_t address, bool loaded, const std::vector<uint8_t>& bytes);
-std::string SystemFileJson(Bus& bus, const std::vector<uint8_t>& bytes);
+// its configuration is then null), or of a system file opened into `config`.
+std::string DeviceFileJson(const Configuration& config, uint8_t address, bool loaded, const std::vector<uint8_t>& bytes);
+std::string SystemFileJson(const Configuration& config, const std::vector<uint8_t>& bytes);
 
 }  // namespace vestrel::files

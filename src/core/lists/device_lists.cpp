@@ -22,12 +22,12 @@ using detail::Fmt;
 using detail::Num;
 
 // The current image of a family at an address, or null when there is none.
-const uint8_t* Image(const Bus& bus, Family f, unsigned address) {
-  const ImagePair& p = bus.images.Pair(f, address);
+const uint8_t* Image(const Configuration& config, Family f, unsigned address) {
+  const ImagePair& p = config.images.Pair(f, address);
   return p.Exists() ? p.current.data() : nullptr;
 }
 
-const ModuleEntry& Entry(const Bus& bus, unsigned address) { return bus.modules[address & 0x7F]; }
+const ModuleEntry& Entry(const Configuration& config, unsigned address) { return config.modules[address & 0x7F]; }
 
 ListContent Content(View view, bool multiSelect) {
   ListContent c;
@@ -61,12 +61,12 @@ struct Area {
   const FieldTable* table = nullptr;
 };
 
-std::optional<Area> AreaOf(const Bus& bus, Family f, unsigned address) {
-  const uint8_t* image = Image(bus, f, address);
+std::optional<Area> AreaOf(const Configuration& config, Family f, unsigned address) {
+  const uint8_t* image = Image(config, f, address);
   const FamilyDescriptor* family = FamilyDescription(f);
   if (!image || !family) return std::nullopt;
   for (const Layout& l : family->layouts)
-    if (l.Carries(Entry(bus, address).Version)) return Area{image + l.offset, l.fields};
+    if (l.Carries(Entry(config, address).Version)) return Area{image + l.offset, l.fields};
   return Area{};
 }
 
@@ -168,11 +168,11 @@ ListContent VelaLoops(const Area& a, unsigned version) {
   return c;
 }
 
-ListContent KimaLines(const Bus& bus, unsigned address, const Area& a) {
+ListContent KimaLines(const Configuration& config, unsigned address, const Area& a) {
   ListContent c = Content(View::ShsVELA, true);
   c.columns = NumberedColumns("Шлейф", 8);
   const int components = std::min(CatalogueRow(kTypeKima).LoopCount - kima::kStatePoints, kima::kComponents);
-  const int lines = kima::LinesInUse(Image(bus, Family::Kima, address)[kima::kLineMode]);
+  const int lines = kima::LinesInUse(Image(config, Family::Kima, address)[kima::kLineMode]);
   for (int i = 0; i < components; ++i) {
     const int line = kima::LineOf(i);
     if (line > lines) continue;
@@ -236,10 +236,10 @@ struct CabinetLayout {
   std::span<const char* const> names;
 };
 
-std::optional<CabinetLayout> ValveOrPump(const Bus& bus, unsigned address) {
-  if (const auto a = AreaOf(bus, Family::RValve, address))
+std::optional<CabinetLayout> ValveOrPump(const Configuration& config, unsigned address) {
+  if (const auto a = AreaOf(config, Family::RValve, address))
     return CabinetLayout{*a, kTypeRValve, cabinet::ShsNames(kTypeRValve)};
-  if (const auto a = AreaOf(bus, Family::RPump, address))
+  if (const auto a = AreaOf(config, Family::RPump, address))
     return CabinetLayout{*a, kTypeRPump, cabinet::ShsNames(kTypeRPump)};
   return std::nullopt;
 }
@@ -274,17 +274,17 @@ ListContent TimerRow(const Area& a, int columns) {
 
 }  // namespace
 
-std::optional<ListContent> ShsListFill(const Bus& bus, unsigned address) {
-  const ModuleEntry& e = Entry(bus, address);
-  if (const auto a = AreaOf(bus, Family::Vela, address)) return VelaLoops(*a, e.Version);
-  if (const auto a = AreaOf(bus, Family::Kima, address)) return KimaLines(bus, address, *a);
+std::optional<ListContent> ShsListFill(const Configuration& config, unsigned address) {
+  const ModuleEntry& e = Entry(config, address);
+  if (const auto a = AreaOf(config, Family::Vela, address)) return VelaLoops(*a, e.Version);
+  if (const auto a = AreaOf(config, Family::Kima, address)) return KimaLines(config, address, *a);
   if (e.Type == kTypeSira)
-    if (const auto a = AreaOf(bus, Family::Gira, address)) return PanelInputs(*a);
+    if (const auto a = AreaOf(config, Family::Gira, address)) return PanelInputs(*a);
   return std::nullopt;
 }
 
-std::optional<ListContent> ReleListFill(const Bus& bus, unsigned address) {
-  const ModuleEntry& e = Entry(bus, address);
+std::optional<ListContent> ReleListFill(const Configuration& config, unsigned address) {
+  const ModuleEntry& e = Entry(config, address);
   auto relays = [&](const Area& a, View view, int familyRelays, std::initializer_list<Column> columns) {
     ListContent c = Content(view, true);
     for (int k = 0; k < RelayRows(e, familyRelays); ++k) {
@@ -294,12 +294,12 @@ std::optional<ListContent> ReleListFill(const Bus& bus, unsigned address) {
     }
     return c;
   };
-  if (const auto a = AreaOf(bus, Family::Vela, address)) {
+  if (const auto a = AreaOf(config, Family::Vela, address)) {
     ListContent c = relays(*a, View::Rele, vela::kRelays, {{"relays", "program"}, {"relays", "control_time"}});
     c.columns = FixedColumns({"Реле", "Программа", "Время управления"});
     return c;
   }
-  if (const auto a = AreaOf(bus, Family::Kima, address)) {
+  if (const auto a = AreaOf(config, Family::Kima, address)) {
     ListContent c = relays(*a, View::ReleKIMA, 1,
                            {{"relays", "program"},
                             {"relays", "control_time"},
@@ -312,7 +312,7 @@ std::optional<ListContent> ReleListFill(const Bus& bus, unsigned address) {
                               "КЗ", "Обрыв", "Питание"});
     return c;
   }
-  if (const auto a = AreaOf(bus, Family::Dena, address)) {
+  if (const auto a = AreaOf(config, Family::Dena, address)) {
     ListContent c = relays(*a, View::Rele, dena::kRelays, {{"relays", "program"}, {"relays", "time"}});
     c.columns = FixedColumns({"Реле", "Программа", "Время управления"});
     return c;
@@ -320,8 +320,8 @@ std::optional<ListContent> ReleListFill(const Bus& bus, unsigned address) {
   return std::nullopt;
 }
 
-std::optional<ListContent> InputListFill(const Bus& bus, unsigned address) {
-  const std::optional<CabinetLayout> l = ValveOrPump(bus, address);
+std::optional<ListContent> InputListFill(const Configuration& config, unsigned address) {
+  const std::optional<CabinetLayout> l = ValveOrPump(config, address);
   if (!l) return std::nullopt;
   ListContent c = Content(View::Input, true);
   c.columns = FixedColumns({"Вход", "Событие", "Инверсия", "Время фильтрации"});
@@ -338,8 +338,8 @@ std::optional<ListContent> InputListFill(const Bus& bus, unsigned address) {
   return c;
 }
 
-std::optional<ListContent> LogicListFill(const Bus& bus, unsigned address) {
-  if (const std::optional<CabinetLayout> l = ValveOrPump(bus, address)) {
+std::optional<ListContent> LogicListFill(const Configuration& config, unsigned address) {
+  if (const std::optional<CabinetLayout> l = ValveOrPump(config, address)) {
     ListContent c = Content(View::Logic, true);
     c.columns = FixedColumns({"Состояние", "Событие", "Инверсия"});
     const int elements = std::min<int>(CatalogueRow(static_cast<unsigned>(l->type)).LoopCount,
@@ -347,7 +347,7 @@ std::optional<ListContent> LogicListFill(const Bus& bus, unsigned address) {
     for (int i = 20; i < elements; ++i) c.rows.push_back(CabinetRow(*l, i));
     return c;
   }
-  if (const auto a = AreaOf(bus, Family::Kima, address)) {
+  if (const auto a = AreaOf(config, Family::Kima, address)) {
     ListContent c = Content(View::LogicKIMA, true);
     c.columns = FixedColumns({"Состояние", "Событие", "Инверсия", "Неисправность"});
     const int elements =
@@ -370,21 +370,21 @@ std::optional<ListContent> LogicListFill(const Bus& bus, unsigned address) {
   return std::nullopt;
 }
 
-std::optional<ListContent> TimerListFill(const Bus& bus, unsigned address) {
+std::optional<ListContent> TimerListFill(const Configuration& config, unsigned address) {
   std::optional<ListContent> result;
-  if (const auto a = AreaOf(bus, Family::RValve, address))
+  if (const auto a = AreaOf(config, Family::RValve, address))
     result = TimerRow(*a, 7);
-  else if (const auto a = AreaOf(bus, Family::RFan, address))
+  else if (const auto a = AreaOf(config, Family::RFan, address))
     result = TimerRow(*a, 4);
   // The pump cabinet's list is filled after the others and so replaces them.
-  if (const auto a = AreaOf(bus, Family::RPump, address)) result = TimerRow(*a, 5);
+  if (const auto a = AreaOf(config, Family::RPump, address)) result = TimerRow(*a, 5);
   return result;
 }
 
-std::optional<ListContent> IndListFillPanel(const Bus& bus, unsigned address, int panel) {
-  const std::optional<Area> a = AreaOf(bus, Family::Gira, address);
+std::optional<ListContent> IndListFillPanel(const Configuration& config, unsigned address, int panel) {
+  const std::optional<Area> a = AreaOf(config, Family::Gira, address);
   if (!a) return std::nullopt;
-  const unsigned version = Entry(bus, address).Version;
+  const unsigned version = Entry(config, address).Version;
   const GiraArea area = GiraAreaOf(version);
   const bool firstGeneration = (area.size == kGira100Size && area.offset == kGira100Offset) || version == 104;
   const bool v200 = version == 200;

@@ -4,11 +4,11 @@
 // texts of the sub-items). The GUI only displays a ListContent; the CLI can print one.
 //
 // Usage by the main window:
-//   ListContent c = ReDrawList(bus, selection);   // on every change of the tree selection
+//   ListContent c = ReDrawList(config, selection);   // on every change of the tree selection
 //   show view c.view (the other eight hidden), set its multi-selection to c.multiSelect,
 //   replace its columns by c.columns and its rows by c.rows (the list sorts rows by caption).
 //   On a double click on a row of the group summary (row.data is a group code):
-//   if (auto target = SummaryRowTarget(bus, selection, row)) select the tree child of the
+//   if (auto target = SummaryRowTarget(config, selection, row)) select the tree child of the
 //   device node whose group code and panel number equal target->group / target->panel.
 //
 // Every text is already translated through the chosen catalogue.
@@ -101,12 +101,12 @@ struct ListSelection {
 //   central unit's tables from the central image). A group whose list has nothing to show
 //   (no image of a fitting family) gives an empty ListView1, so no other device's rows stay.
 // Filling the zone list writes the system zone's name and type into the central image.
-ListContent ReDrawList(Bus& bus, const ListSelection& selection);
+ListContent ReDrawList(Configuration& config, const ListSelection& selection);
 
 // The group node that a double click on a group-summary row opens: the first group node of
 // the selected device whose caption equals the row's caption. Empty for a row that is not a
 // group-summary row or when the selected node is not a device node.
-std::optional<ListSelection> SummaryRowTarget(const Bus& bus, const ListSelection& selection,
+std::optional<ListSelection> SummaryRowTarget(const Configuration& config, const ListSelection& selection,
                                               const ListRow& row);
 
 // What the command-state rule (ComputeUprElements) needs to know about a selection.
@@ -118,18 +118,18 @@ UprSelection UprSelectionFor(const Bus& bus, const ListSelection& selection);
 
 // Loops of the twenty-loop module, components of the four-line module (as many lines as the
 // line mode uses), inputs of the second-generation panel. View ShsVELA, multi-selection.
-std::optional<ListContent> ShsListFill(const Bus& bus, unsigned address);
+std::optional<ListContent> ShsListFill(const Configuration& config, unsigned address);
 // Relay outputs: twenty-loop module and relay module (Rele), four-line module (ReleKIMA).
-std::optional<ListContent> ReleListFill(const Bus& bus, unsigned address);
+std::optional<ListContent> ReleListFill(const Configuration& config, unsigned address);
 // Inputs 1 to 20 of the valve or pump cabinet. View Input.
-std::optional<ListContent> InputListFill(const Bus& bus, unsigned address);
+std::optional<ListContent> InputListFill(const Configuration& config, unsigned address);
 // Logic states of the valve or pump cabinet (Logic), state points of the four-line module
 // (LogicKIMA).
-std::optional<ListContent> LogicListFill(const Bus& bus, unsigned address);
+std::optional<ListContent> LogicListFill(const Configuration& config, unsigned address);
 // The one timer row of a cabinet. View Timer, single selection.
-std::optional<ListContent> TimerListFill(const Bus& bus, unsigned address);
+std::optional<ListContent> TimerListFill(const Configuration& config, unsigned address);
 // Indicators of panel `panel` of an indicator panel (type 2 or 5). View GIRA.
-std::optional<ListContent> IndListFillPanel(const Bus& bus, unsigned address, int panel);
+std::optional<ListContent> IndListFillPanel(const Configuration& config, unsigned address, int panel);
 
 // ---- The central unit's tables (ListView1, single selection) --------------------------------
 // `image` is the central unit's 65536-byte image.

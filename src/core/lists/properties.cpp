@@ -29,8 +29,8 @@ bool HasPage(const WindowForm& form, std::string_view page) {
 }
 
 // The element page a row of a device's list opens, as the device type's descriptor names it.
-PropertyTarget ElementPage(const Bus& bus, const ListSelection& selection, const ListRow& row) {
-  const ModuleEntry& e = bus.modules[selection.address & 0x7F];
+PropertyTarget ElementPage(const Configuration& config, const ListSelection& selection, const ListRow& row) {
+  const ModuleEntry& e = config.modules[selection.address & 0x7F];
   const TypeDescriptor* type = e.Address ? TypeDescription(e.Type) : nullptr;
   if (!type || !KnownFirmware(*type, e.Version)) return {};
   const WindowForm* form = DeviceWindow(e.Type, e.Version);
@@ -81,24 +81,24 @@ PropertyTarget TableTarget(int group, const ListRow& row) {
   return t;
 }
 
-PropertyTarget ElementPropertyTarget(const Bus& bus, const ListSelection& selection,
+PropertyTarget ElementPropertyTarget(const Configuration& config, const ListSelection& selection,
                                      const ListRow& row, std::vector<int> rows, View view) {
   if (!selection.hasNode) return {};
   PropertyTarget t = TableTarget(selection.group, row);
   if (t.window != PropertyWindow::None) return t;
-  t = ElementPage(bus, selection, row);
+  t = ElementPage(config, selection, row);
   if (t.window != PropertyWindow::None) {
     t.selection = selection;
     t.view = view;
     t.rows = std::move(rows);
     return t;
   }
-  t.group = SummaryRowTarget(bus, selection, row);
+  t.group = SummaryRowTarget(config, selection, row);
   return t;
 }
 
-PropertyTarget DevicePropertyTarget(const Bus& bus, uint8_t address) {
-  const ModuleEntry& e = bus.modules[address & 0x7F];
+PropertyTarget DevicePropertyTarget(const Configuration& config, uint8_t address) {
+  const ModuleEntry& e = config.modules[address & 0x7F];
   PropertyTarget t;
   if (address == 0 || e.Address == 0) return t;
   if (e.Type == kTypeCentral) {

@@ -57,7 +57,7 @@ struct PropertyTarget {
 // the device's window for a firmware its type has; a row of a central unit list opens that
 // list's window at the row's element; a row of the group summary selects its group node.
 // Nothing (window None, no group) for anything else.
-PropertyTarget ElementPropertyTarget(const Bus& bus, const ListSelection& selection,
+PropertyTarget ElementPropertyTarget(const Configuration& config, const ListSelection& selection,
                                      const ListRow& row, std::vector<int> rows = {},
                                      View view = View::ListView1);
 
@@ -67,6 +67,6 @@ PropertyTarget TableTarget(int group, const ListRow& row);
 
 // The device property of the device at `address`: the central unit's window, or the device page
 // of its family's window for its firmware; nothing for an empty address or a device without one.
-PropertyTarget DevicePropertyTarget(const Bus& bus, uint8_t address);
+PropertyTarget DevicePropertyTarget(const Configuration& config, uint8_t address);
 
 }  // namespace vestrel::lists

@@ -6,7 +6,7 @@
 namespace vestrel::lists {
 namespace {
 
-const ModuleEntry& Entry(const Bus& bus, unsigned address) { return bus.modules[address & 0x7F]; }
+const ModuleEntry& Entry(const Configuration& config, unsigned address) { return config.modules[address & 0x7F]; }
 
 ListContent EmptyListView1() { return ListContent{}; }
 
@@ -48,23 +48,23 @@ bool IsGroupCode(int code) {
   }
 }
 
-std::optional<ListContent> GroupList(Bus& bus, const ModuleEntry& e, const ListSelection& s) {
+std::optional<ListContent> GroupList(Configuration& config, const ModuleEntry& e, const ListSelection& s) {
   const ModuleTypeEntry& row = CatalogueRow(e.Type);
-  uint8_t* central = bus.central.current.data();
+  uint8_t* central = config.central.current.data();
   switch (IsPanelGroup(s.group) ? kGroupPanel : s.group) {
     case kGroupLoops:
-      if (row.LoopCount > 0) return ShsListFill(bus, s.address);
+      if (row.LoopCount > 0) return ShsListFill(config, s.address);
       break;
     case kGroupOutputs:
-      if (row.RelayCount > 0) return ReleListFill(bus, s.address);
+      if (row.RelayCount > 0) return ReleListFill(config, s.address);
       break;
     case kGroupPanel:
       if (static_cast<int32_t>(row.IndicatorCount) > 0)
-        return IndListFillPanel(bus, s.address, s.panel);
+        return IndListFillPanel(config, s.address, s.panel);
       break;
-    case kGroupInputs: return InputListFill(bus, s.address);
-    case kGroupStates: return LogicListFill(bus, s.address);
-    case kGroupTimers: return TimerListFill(bus, s.address);
+    case kGroupInputs: return InputListFill(config, s.address);
+    case kGroupStates: return LogicListFill(config, s.address);
+    case kGroupTimers: return TimerListFill(config, s.address);
     case kGroupDeviceTypes: return TipListFill(central);
     case kGroupDevices: return ModuleListFill(central);
     case kGroupZones: return ZonListFill(central);
@@ -86,9 +86,9 @@ const char* ViewName(View v) {
   return i >= 0 && i < kViewCount ? kNames[i] : "";
 }
 
-ListContent ReDrawList(Bus& bus, const ListSelection& s) {
+ListContent ReDrawList(Configuration& config, const ListSelection& s) {
   if (!s.hasNode) return EmptyListView1();
-  const ModuleEntry& e = Entry(bus, s.address);
+  const ModuleEntry& e = Entry(config, s.address);
   // While the device is read its old rows are on their way out and the new ones not yet in.
   if (e.Busy || !e.ConfigLoaded) return NotRead(e.Busy != 0);
   if (s.group == 0) {
@@ -96,14 +96,14 @@ ListContent ReDrawList(Bus& bus, const ListSelection& s) {
     if (!groups.empty()) return GroupSummary(e, s.address, groups);
     return EmptyListView1();
   }
-  if (std::optional<ListContent> c = GroupList(bus, e, s)) return std::move(*c);
+  if (std::optional<ListContent> c = GroupList(config, e, s)) return std::move(*c);
   return EmptyListView1();
 }
 
-std::optional<ListSelection> SummaryRowTarget(const Bus& bus, const ListSelection& s,
+std::optional<ListSelection> SummaryRowTarget(const Configuration& config, const ListSelection& s,
                                               const ListRow& row) {
   if (!s.hasNode || s.group != 0 || !IsGroupCode(row.data)) return std::nullopt;
-  const ModuleEntry& e = Entry(bus, s.address);
+  const ModuleEntry& e = Entry(config, s.address);
   if (!e.ConfigLoaded) return std::nullopt;
   for (const GroupNode& g : DeviceGroups(e))
     if (g.caption == row.caption) return ListSelection{true, s.address, g.code, g.panel};
