@@ -157,8 +157,8 @@ class PageModel {
   std::string Caption() const;
 
   // A person's actions. Picking a combo row (-1: none) loads the page's defaults for the code
-  // of the first combo's row and shapes the page; a check box takes its state (indeterminate: grayed) and shapes
-  // the page.
+  // of the first combo's row and shapes the page; a check box takes its state (indeterminate:
+  // grayed) and shapes the page.
   void Pick(std::string_view name, int row);
   void SetCheck(std::string_view name, MultiValue state);
   // A numeric field is left with `text`: an empty text makes it indeterminate; a value out of
