@@ -1,10 +1,16 @@
 // Property pages over the devices' images: the multi-selection rule (the first selected element
 // sets a control, a differing further one makes it indeterminate, an indeterminate control stores
 // nothing), the shaping of the pages by type, the type defaults, the range rule of the numeric
-// fields and which page an element row opens.
+// fields, which page an element row opens, and the binding of every window form's controls to
+// the fields of its layout.
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <stdexcept>
+
+#include "app/edition.h"
+#include "devices/family.h"
 
 #include "bus/nodes.h"
 #include "devices/device_types.h"
@@ -432,6 +438,115 @@ TEST_F(PagesTest, WhichPageAnElementRowOpens) {
   }
   EXPECT_EQ(DeviceWindow(kTypeGira, 103), DeviceWindow(kTypeGira, 100));
   EXPECT_EQ(DeviceWindow(kTypeCentral, 100), nullptr);
+}
+
+// Every control of every page of every device window, in both editions and for every firmware
+// version a device type has, names a field of its page's group that it can show and store (a
+// bit control a bit its field has); building the window's model takes every control.
+TEST(WindowForms, EveryControlOfEveryDeviceWindowResolves) {
+  std::set<const WindowForm*> opened;
+  for (Edition edition : {Edition::V2010, Edition::V1052}) {
+    const EditionScope scope(edition);
+    for (const FamilyDescriptor* family : Families())
+      for (const TypeDescriptor& type : family->types)
+        for (const auto& layout : family->layouts)
+          for (uint8_t version : layout.versions) {
+            const WindowForm* form = DeviceWindow(type.type, version);
+            const std::string where = EditionVersion(edition) + std::string(" type ") +
+                                      std::to_string(type.type) + " v" + std::to_string(version);
+            if (type.type == kTypeCentral) {
+              EXPECT_EQ(form, nullptr) << where;
+              continue;
+            }
+            ASSERT_NE(form, nullptr) << where;
+            opened.insert(form);
+            const FieldTable* table = WindowFields(*form);
+            ASSERT_NE(table, nullptr) << where << " " << form->name;
+            for (const PageForm* page : form->pages)
+              EXPECT_EQ(FormFaults(*page, *table), std::vector<std::string>{}) << where << " " << form->name;
+            DeviceWindowModel model(*form, *table);
+            for (std::size_t p = 0; p < form->pages.size(); ++p)
+              EXPECT_EQ(model.pages()[p].controls().size(), form->pages[p]->controls.size()) << where;
+          }
+  }
+  // No window is declared that no device opens.
+  for (const WindowForm* form : DeviceWindows()) EXPECT_TRUE(opened.count(form)) << form->name;
+}
+
+// A small field table and one-control forms over it: what a form may name, what it may not, and
+// the range a numeric control gets.
+constexpr CodeRow kFormCodes[] = {{"zero", 0, kNoIcon}, {"four", 4, kNoIcon}};
+constexpr const char* kFormNames[] = {"first"};
+constexpr Field kFormFields[] = {
+    ByteAt("plain", "Plain", 0),
+    ByteAt("bits", "Bits", 1, 0, 0x06),
+    ByteAt("coded", "Coded", 2).Values(kFormCodes),
+    ByteAt("limited", "Limited", 3).Range(2, 50),
+    ByteAt("units", "Units", 4, 0, 0x3F).Scaled(5),
+    NameOf("name", "Name", kFormNames),
+};
+constexpr FieldGroup kFormGroups[] = {{.key = "g", .fields = kFormFields}};
+constexpr FieldTable kFormTable{kFormGroups};
+
+TEST(WindowForms, ControlsBindOnlyToFieldsTheyCanShow) {
+  struct Case {
+    ControlForm control;
+    const char* fault;  // part of the one fault expected; null: none
+    FieldRange range;   // Number without a fault: the range it gets
+  };
+  const Case cases[] = {
+      {NumberOf("N", "plain"), nullptr, {0, 255}},
+      {NumberOf("N", "limited"), nullptr, {2, 50}},
+      {NumberOf("N", "units"), nullptr, {0, 315}},  // shown in units of 5
+      {NumberOf("N", "limited").Within({10, 40}), nullptr, {10, 40}},
+      {NumberOf("N", "limited").Within({0, 40}), "does not fit", {}},
+      {NumberOf("N", "plain").Within({0, 300}), "does not fit", {}},
+      {NumberOf("N", "plian"), "no field g.plian", {}},
+      {{.name = "N", .kind = ControlKind::Number, .field = "plain", .group = "other"}, "no group other", {}},
+      {NumberOf("N", "name"), "not a stored number", {}},
+      {CheckOf("C", "bits", nullptr, 1), nullptr, {}},
+      {CheckOf("C", "bits", nullptr, 2), "has no bit 2", {}},
+      {ComboOf("K", "coded"), nullptr, {}},
+      {ComboOf("K", "plain"), "has no codes", {}},
+  };
+  for (const Case& c : cases) {
+    const ControlForm controls[] = {c.control};
+    const PageForm form{.name = "P", .group = "g", .controls = controls};
+    const std::vector<std::string> faults = FormFaults(form, kFormTable);
+    SCOPED_TRACE(std::string(c.control.field) + " " + (c.fault ? c.fault : "resolves"));
+    if (c.fault) {
+      ASSERT_EQ(faults.size(), 1u);
+      EXPECT_NE(faults.front().find(c.fault), std::string::npos) << faults.front();
+      EXPECT_THROW((void)PageModel(form, kFormTable), std::logic_error);
+      continue;
+    }
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    const PageModel page(form, kFormTable);
+    ASSERT_EQ(page.controls().size(), 1u);
+    if (c.control.kind == ControlKind::Number) {
+      EXPECT_EQ(page.controls().front().range().minimum, c.range.minimum);
+      EXPECT_EQ(page.controls().front().range().maximum, c.range.maximum);
+    }
+  }
+
+  // Two controls of one name: the rules and the window could reach only the first.
+  const ControlForm twice[] = {NumberOf("N", "plain"), CheckOf("N", "bits", nullptr, 0)};
+  const PageForm form{.name = "P", .group = "g", .controls = twice};
+  EXPECT_EQ(FormFaults(form, kFormTable), std::vector<std::string>{"P.N: named twice"});
+}
+
+// A combo tells the code of the row it shows, not the row; a handle reaches only its own page.
+TEST(WindowForms, CombosShowCodesAndHandlesStayOnTheirPage) {
+  static constexpr ControlForm kControls[] = {ComboOf("K", "coded"), NumberOf("N", "plain")};
+  static constexpr ControlForm kOther[] = {NumberOf("N", "plain")};
+  constexpr ControlHandle kCombo = HandleOf(kControls, "K");
+  const PageForm form{.name = "P", .group = "g", .controls = kControls};
+  PageModel page(form, kFormTable);
+  page.Pick("K", 1);
+  EXPECT_EQ(page[kCombo].code(), 4);
+  page.Pick("K", -1);
+  EXPECT_EQ(page[kCombo].code(), -1);
+  EXPECT_THROW((void)page[HandleOf(kOther, "N")], std::out_of_range);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <set>
 #include <stdexcept>
 
 #include "app/i18n.h"
@@ -63,7 +64,76 @@ void Write(const Control& c, uint8_t* area, int pageRecord) {
   }
 }
 
+// A stored field that a control can write back: a number of one to sixteen bits.
+bool Writable(const Field& f) {
+  switch (f.encoding) {
+    case Encoding::Byte:
+    case Encoding::Word:
+    case Encoding::SignedWord:
+    case Encoding::Nibble:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The field a control shows, or why it has none.
+const Field* Resolve(const PageForm& page, const ControlForm& c, const FieldTable& table, std::string& fault) {
+  const char* groupKey = c.group ? c.group : page.group;
+  const FieldGroup* g = FindGroup(table, groupKey);
+  if (!g) {
+    fault = "no group " + std::string(groupKey);
+    return nullptr;
+  }
+  const Field* f = FindField(*g, c.field);
+  if (!f) {
+    fault = "no field " + std::string(groupKey) + "." + c.field;
+    return nullptr;
+  }
+  if (!Writable(*f)) {
+    fault = "field " + std::string(c.field) + " is not a stored number";
+    return nullptr;
+  }
+  if (c.bit >= 0 && (c.kind != ControlKind::Check || NthBit(f->mask, c.bit) == 0)) {
+    fault = "field " + std::string(c.field) + " has no bit " + std::to_string(c.bit);
+    return nullptr;
+  }
+  if (c.kind == ControlKind::Combo && f->values.empty()) {
+    fault = "field " + std::string(c.field) + " has no codes to offer";
+    return nullptr;
+  }
+  if (c.range) {
+    const FieldRange whole = ShownRange(*f);
+    if (c.kind != ControlKind::Number || c.range->minimum > c.range->maximum || c.range->minimum < whole.minimum ||
+        c.range->maximum > whole.maximum) {
+      fault = "range " + std::to_string(c.range->minimum) + " to " + std::to_string(c.range->maximum) +
+              " does not fit field " + c.field;
+      return nullptr;
+    }
+  }
+  return f;
+}
+
 }  // namespace
+
+FieldRange ShownRange(const Field& field) { return {field.min, FieldMax(field)}; }
+
+std::vector<std::string> FormFaults(const PageForm& form, const FieldTable& table) {
+  std::vector<std::string> faults;
+  std::set<std::string_view> names;
+  for (const ControlForm& c : form.controls) {
+    const std::string where = std::string(form.name) + "." + c.name + ": ";
+    if (!names.insert(c.name).second) faults.push_back(where + "named twice");
+    std::string fault;
+    if (!Resolve(form, c, table, fault)) faults.push_back(where + fault);
+  }
+  return faults;
+}
+
+int Control::code() const {
+  if (!value.determinate() || value.value() < 0 || static_cast<std::size_t>(value.value()) >= items().size()) return -1;
+  return items()[static_cast<std::size_t>(value.value())].code;
+}
 
 int Control::digits() const {
   if (form->digits > 0) return form->digits;
@@ -75,16 +145,17 @@ std::string Control::Text() const {
 }
 
 PageModel::PageModel(const PageForm& form, const FieldTable& table) : form_(&form) {
+  if (const std::vector<std::string> faults = FormFaults(form, table); !faults.empty())
+    throw std::logic_error("page " + std::string(form.name) + " does not resolve: " + faults.front());
   for (const ControlForm& cs : form.controls) {
-    const FieldGroup* g = FindGroup(table, cs.group ? cs.group : form.group);
-    const Field* f = g ? FindField(*g, cs.field) : nullptr;
-    if (!f) continue;
+    std::string fault;
+    const Field* f = Resolve(form, cs, table, fault);
     Control c;
     c.form = &cs;
     c.field = *f;
     if (cs.bit >= 0) c.field.mask = NthBit(f->mask, cs.bit);
     c.caption = cs.caption ? cs.caption : f->caption;
-    c.tag = cs.tag;
+    c.bounds = cs.range.value_or(ShownRange(*f));
     controls_.push_back(std::move(c));
   }
 }
@@ -106,6 +177,16 @@ Control& PageModel::operator[](std::string_view name) {
 
 const Control& PageModel::operator[](std::string_view name) const {
   return const_cast<PageModel&>(*this)[name];
+}
+
+Control& PageModel::operator[](ControlHandle handle) {
+  for (Control& c : controls_)
+    if (c.form == handle.form) return c;
+  throw std::out_of_range("the control is not on page " + std::string(form_->name));
+}
+
+const Control& PageModel::operator[](ControlHandle handle) const {
+  return const_cast<PageModel&>(*this)[handle];
 }
 
 void PageModel::Fill(const uint8_t* area, const std::vector<int>& rows, int firstRecord) {
@@ -146,7 +227,7 @@ void PageModel::Pick(std::string_view name, int row) {
     // The defaults the picked type loads count as set where they change what is shown.
     std::vector<MultiValue> before;
     for (const Control& other : controls_) before.push_back(other.value);
-    form_->pick(*this, row);
+    form_->pick(*this, c.code());
     for (std::size_t i = 0; i < controls_.size(); ++i)
       if (!(controls_[i].value == before[i])) controls_[i].set = true;
   }
@@ -157,7 +238,7 @@ void PageModel::SetCheck(std::string_view name, MultiValue state) {
   Control& c = (*this)[name];
   c.value = state.determinate() ? MultiValue::Of(state.value() ? 1 : 0) : state;
   c.set = true;
-  if (form_->clickShapes && name == form_->clickShapes) Shape(nullptr);
+  if (form_->clickShapes.form == c.form) Shape(nullptr);
 }
 
 bool PageModel::EnterText(std::string_view name, std::string& text) {

@@ -3,12 +3,15 @@
 // list: it is filled from them in list order, each control by the shared multi-selection rule
 // (devices/multi_value.h), and stored back into every one of them, writing only the controls
 // that are determinate. A page is declared as data beside its family's image code: its controls
-// name the fields they show, their numeric ranges are tags (minimum x 10000 + maximum of the
-// shown value), and a family adds the rules that shape the page by what it shows (a type
-// decides which fields are seen and their ranges) and the defaults of a picked type.
+// name the fields they show and take their numeric ranges from them (a form names another range
+// only where the window limits a field further), and a family adds the rules that shape the page
+// by the code it shows (a type decides which fields are seen and their ranges) and the defaults
+// of a picked type. A control that does not resolve to a field of its group is an error of the
+// form, not a control left out.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,25 +34,41 @@ struct ControlForm {
   const char* field = "";       // key of the field it shows, in the page's group
   const char* caption = nullptr;  // label or box text (a catalogue key); null: the field's caption
   const char* hint = nullptr;     // the control's hint (a catalogue key)
-  int tag = 255;                // Number: range of the shown value, minimum x 10000 + maximum
+  // Number: the range of the shown value where the window limits the field further than its
+  // table does; none: the field's own range.
+  std::optional<FieldRange> range = std::nullopt;
   int digits = 0;               // Number: how many can be typed; 0: those of its largest value, at least 3
   int bit = -1;                 // Check over one bit of a wider field: the n-th bit of its mask
   // The field lies in another group: in its record `record`, at the element that is the
   // page's record (the delay of relay k by loop i is element i of relay record k).
   const char* group = nullptr;
   int record = 0;
+
+  constexpr ControlForm Within(FieldRange r) const { ControlForm c = *this; c.range = r; return c; }
 };
 
 // The usual controls: a combo over a field's code table, a check box over a flag (or the n-th
-// bit of a wider field), a numeric field with its range tag.
+// bit of a wider field), a numeric field.
 constexpr ControlForm ComboOf(const char* name, const char* field, const char* caption = nullptr) {
   return {.name = name, .kind = ControlKind::Combo, .field = field, .caption = caption};
 }
 constexpr ControlForm CheckOf(const char* name, const char* field, const char* caption = nullptr, int bit = -1) {
   return {.name = name, .kind = ControlKind::Check, .field = field, .caption = caption, .bit = bit};
 }
-constexpr ControlForm NumberOf(const char* name, const char* field, int tag, const char* caption = nullptr) {
-  return {.name = name, .kind = ControlKind::Number, .field = field, .caption = caption, .tag = tag};
+constexpr ControlForm NumberOf(const char* name, const char* field, const char* caption = nullptr) {
+  return {.name = name, .kind = ControlKind::Number, .field = field, .caption = caption};
+}
+
+// A control of a page as the page's rules reach it: taken from the page's control list by name
+// when the page is declared, so that a name the list lacks does not compile.
+struct ControlHandle {
+  const ControlForm* form = nullptr;
+};
+template <std::size_t N>
+consteval ControlHandle HandleOf(const ControlForm (&controls)[N], std::string_view name) {
+  for (const ControlForm& c : controls)
+    if (name == c.name) return {&c};
+  throw "the control list has no control of this name";
 }
 
 struct PageForm {
@@ -65,13 +84,24 @@ struct PageForm {
   // Shapes the page by what it shows: visibility, captions and ranges. `area` is the image
   // while the page is filled and null after a person changed a control.
   void (*shape)(PageModel& page, const uint8_t* area) = nullptr;
-  // The defaults a picked row of the page's first combo loads, before the page is shaped.
-  void (*pick)(PageModel& page, int row) = nullptr;
+  // The defaults that picking a row of the page's first combo loads, by the row's code, before
+  // the page is shaped.
+  void (*pick)(PageModel& page, int code) = nullptr;
   // A page that refuses to be stored names the control that gets the focus (with a beep).
   const char* (*refuse)(const PageModel& page) = nullptr;
   // The check box whose click shapes the page again.
-  const char* clickShapes = nullptr;
+  ControlHandle clickShapes = {};
 };
+
+// The range a field shows: its minimum to its maximum (what its bits and scale allow unless its
+// table says less).
+FieldRange ShownRange(const Field& field);
+
+// What keeps the controls of a page form from resolving against a field table, one line each:
+// a group or field key the table lacks, a bit the field's mask does not have, a combo over a
+// field without codes, a control over a field that is not stored, a range wider than the
+// field's, a name twice. Empty when every control resolves.
+std::vector<std::string> FormFaults(const PageForm& form, const FieldTable& table);
 
 // One control as the page shows it now.
 struct Control {
@@ -83,11 +113,13 @@ struct Control {
   bool set = false;
   bool visible = true;
   std::string caption;  // catalogue key
-  int tag = 255;
+  FieldRange bounds;    // Number: the range of the shown value now (shaping may change it)
 
   ControlKind kind() const { return form->kind; }
   CodeTable items() const { return field.values; }
-  FieldRange range() const { return RangeOfTag(tag); }
+  // Combo: the code of the row shown; -1 when it shows none or is indeterminate.
+  int code() const;
+  FieldRange range() const { return bounds; }
   int step() const { return field.scale; }  // a filter time moves in its unit
   int digits() const;
   // A Number's text: its value, or empty when indeterminate.
@@ -96,8 +128,8 @@ struct Control {
 
 class PageModel {
  public:
-  // The page over `table`, the field table of the layout it edits. A control whose field the
-  // table lacks is left out.
+  // The page over `table`, the field table of the layout it edits. Throws std::logic_error when
+  // a control does not resolve (FormFaults).
   PageModel(const PageForm& form, const FieldTable& table);
 
   const PageForm& form() const { return *form_; }
@@ -108,6 +140,9 @@ class PageModel {
   // The control by name; the page must have it.
   Control& operator[](std::string_view name);
   const Control& operator[](std::string_view name) const;
+  // The control of a handle into this page's control list.
+  Control& operator[](ControlHandle handle);
+  const Control& operator[](ControlHandle handle) const;
 
   // Fills the page from the list rows `rows` (indices in list order) of an area; row j is
   // record `firstRecord` + j. The first row sets every control, each further row makes the
@@ -121,9 +156,9 @@ class PageModel {
   // The page caption after filling, translated.
   std::string Caption() const;
 
-  // A person's actions. Picking a combo row (-1: none) loads the page's defaults for the first
-  // combo and shapes the page; a check box takes its state (indeterminate: grayed) and shapes
-  // the page.
+  // A person's actions. Picking a combo row (-1: none) loads the page's defaults for the code
+  // of the first combo's row and shapes the page; a check box takes its state (indeterminate:
+  // grayed) and shapes the page.
   void Pick(std::string_view name, int row);
   void SetCheck(std::string_view name, MultiValue state);
   // A numeric field is left with `text`: an empty text makes it indeterminate; a value out of

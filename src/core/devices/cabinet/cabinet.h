@@ -32,6 +32,7 @@ inline constexpr std::size_t kImageSize = 126;
 inline constexpr int kElements = 60;
 inline constexpr int kInputs = 20;
 inline constexpr int kFilterUnitMs = 50;
+inline constexpr int kFilterMaxMs = 2000;  // 40 units, less than the byte holds
 constexpr std::size_t InputFlags(int i) { return 0 + i; }         // inputs 1 to 20
 constexpr std::size_t LogicFlags(int s) { return 20 + s; }        // states 21 to 60
 constexpr std::size_t InputFilter(int i) { return 60 + i; }       // units of 50 ms

@@ -22,14 +22,15 @@ void Fill(uint8_t* image, uint8_t) {
 }
 
 // The inputs 1 to 20 of a pump or valve cabinet, with their flags and filter times, and the
-// logic states after them, with their flags.
+// logic states after them, with their flags. A filter time is kept in units and shown in ms, up
+// to `filterMax` (-1: as far as the byte holds).
 constexpr std::array<Field, 5> InputFields(std::span<const char* const> names, std::size_t flags,
-                                           std::size_t filter, int filterUnit) {
+                                           std::size_t filter, int filterUnit, int filterMax) {
   return {Counter("input", "Вход", 1),
           NameOf("name", "Наименование", names),
           FlagAt("event", "Флаг формирование события:", flags, 1, kFlagEvent),
           FlagAt("inversion", "Флаг инверсии:", flags, 1, kFlagInversion),
-          ByteAt("filter_ms", "Время фильтрации (мсек):", filter, 1).Scaled(filterUnit)};
+          ByteAt("filter_ms", "Время фильтрации (мсек):", filter, 1).Scaled(filterUnit).Range(0, filterMax)};
 }
 constexpr std::array<Field, 4> StateFields(std::span<const char* const> names, int inputs,
                                            std::size_t flags) {
@@ -54,7 +55,8 @@ constexpr FieldGroup kFanGroups[] = {
 };
 constexpr FieldTable kFanFields{kFanGroups};
 
-constexpr auto kPumpInputs = InputFields(PumpShsName, pump::InputFlags(0), pump::InputFilter(0), pump::kFilterUnitMs);
+constexpr auto kPumpInputs = InputFields(PumpShsName, pump::InputFlags(0), pump::InputFilter(0), pump::kFilterUnitMs,
+                                        pump::kFilterMaxMs);
 constexpr auto kPumpStates = StateFields(PumpShsName, pump::kInputs, pump::LogicFlags(0));
 constexpr Field kPumpTimers[] = {
     ByteAt("manual_run_time_1", "01 - Время работы H1 в ручном режиме (с):", pump::kManualRunTime1),
@@ -74,7 +76,7 @@ constexpr FieldGroup kPumpGroups[] = {
 constexpr FieldTable kPumpFields{kPumpGroups};
 
 constexpr auto kValveInputs =
-    InputFields(ValveShsName, valve::InputFlags(0), valve::InputFilter(0), valve::kFilterUnitMs);
+    InputFields(ValveShsName, valve::InputFlags(0), valve::InputFilter(0), valve::kFilterUnitMs, -1);
 constexpr auto kValveStates = StateFields(ValveShsName, valve::kInputs, valve::LogicFlags(0));
 constexpr Field kValveTimers[] = {
     ByteAt("open_time", "01 - Время открытия задвижки (с):", valve::kOpenTime),

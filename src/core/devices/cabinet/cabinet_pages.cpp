@@ -7,38 +7,34 @@
 namespace vestrel {
 namespace {
 
-constexpr ControlForm kPumpInputs[] = {
+// The filter time takes the range and unit of the cabinet's own field.
+constexpr ControlForm kInputs[] = {
     CheckOf("InputEvent", "event"),
     CheckOf("InputInvers", "inversion"),
-    NumberOf("TimeFiltr", "filter_ms", 2000),
-};
-constexpr ControlForm kValveInputs[] = {
-    CheckOf("InputEvent", "event"),
-    CheckOf("InputInvers", "inversion"),
-    NumberOf("TimeFiltr", "filter_ms", 1275),
+    NumberOf("TimeFiltr", "filter_ms"),
 };
 constexpr ControlForm kStates[] = {
     CheckOf("LogicEvent", "event"),
     CheckOf("LogicInvers", "inversion"),
 };
 constexpr ControlForm kFanTimers[] = {
-    NumberOf("TimeHandl", "manual_run_time", 255),
-    NumberOf("TimeOpen", "damper_open_time", 254),
-    NumberOf("DelayOn", "delay_on", 255),
+    NumberOf("TimeHandl", "manual_run_time"),
+    NumberOf("TimeOpen", "damper_open_time"),
+    NumberOf("DelayOn", "delay_on"),
 };
 constexpr ControlForm kPumpTimers[] = {
-    NumberOf("TimeHandl1", "manual_run_time_1", 255),
-    NumberOf("TimeHandl2", "manual_run_time_2", 255),
-    NumberOf("ReservOn", "switch_over_time", 255),
-    NumberOf("DelayOn", "delay_on", 255),
+    NumberOf("TimeHandl1", "manual_run_time_1"),
+    NumberOf("TimeHandl2", "manual_run_time_2"),
+    NumberOf("ReservOn", "switch_over_time"),
+    NumberOf("DelayOn", "delay_on"),
 };
 constexpr ControlForm kValveTimers[] = {
-    NumberOf("TimeOpen", "open_time", 255),
-    NumberOf("TimeClose", "close_time", 255),
-    NumberOf("DelayOn", "delay_before_open", 255),
-    NumberOf("DelayOff", "delay_before_close", 255),
-    NumberOf("FiltrKM1", "open_contactor_filter_ms", 1275),
-    NumberOf("FiltrKM2", "close_contactor_filter_ms", 1275),
+    NumberOf("TimeOpen", "open_time"),
+    NumberOf("TimeClose", "close_time"),
+    NumberOf("DelayOn", "delay_before_open"),
+    NumberOf("DelayOff", "delay_before_close"),
+    NumberOf("FiltrKM1", "open_contactor_filter_ms"),
+    NumberOf("FiltrKM2", "close_contactor_filter_ms"),
 };
 constexpr ControlForm kModule[] = {ComboOf("UartTune", "uart_mode")};
 
@@ -58,15 +54,14 @@ constexpr PageForm kStatePage{.name = "Logic",
                               .controls = kStates};
 constexpr PageForm kModulePageForm{.name = kModulePage, .caption = "Прибор", .group = "module", .controls = kModule};
 
-constexpr PageForm kPumpInputPage = InputPage(kPumpInputs);
-constexpr PageForm kValveInputPage = InputPage(kValveInputs);
+constexpr PageForm kInputPage = InputPage(kInputs);
 constexpr PageForm kFanTimePage = TimePage(kFanTimers);
 constexpr PageForm kPumpTimePage = TimePage(kPumpTimers);
 constexpr PageForm kValveTimePage = TimePage(kValveTimers);
 
 constexpr const PageForm* kFanPages[] = {&kModulePageForm, &kFanTimePage};
-constexpr const PageForm* kPumpPages[] = {&kModulePageForm, &kPumpTimePage, &kPumpInputPage, &kStatePage};
-constexpr const PageForm* kValvePages[] = {&kModulePageForm, &kValveTimePage, &kValveInputPage, &kStatePage};
+constexpr const PageForm* kPumpPages[] = {&kModulePageForm, &kPumpTimePage, &kInputPage, &kStatePage};
+constexpr const PageForm* kValvePages[] = {&kModulePageForm, &kValveTimePage, &kInputPage, &kStatePage};
 
 }  // namespace
 

@@ -77,9 +77,13 @@ std::string StateCaption(int s);
 // into rings); a mode outside 0 to 2 shows the two lines that every mode shows.
 int LinesInUse(uint8_t lineMode);
 
+// Component type codes.
+inline constexpr uint8_t kComponentAbsent = 0;
+inline constexpr uint8_t kComponentFireDetector = 1;
+
 inline constexpr CodeRow ComponentTypeTable[5] = {
-    {"0 - Компонент отсутствует", 0, 70},
-    {"1 - Пожарный автоматический", 1, 6},
+    {"0 - Компонент отсутствует", kComponentAbsent, 70},
+    {"1 - Пожарный автоматический", kComponentFireDetector, 6},
     {"2 - Пожарный ручной", 2, 69},
     {"3 - Адресный расширитель", 3, 71},
     {"4 - Технологический компонент", 4, 41},

@@ -13,14 +13,21 @@ constexpr ControlForm kComponents[] = {
     ComboOf("TipShs", "type"),
     CheckOf("VerificationShs", "dependence_a"),
     CheckOf("UprRele1", "relay"),
-    NumberOf("TimeZadRele1", "relay_delay", 255),
+    NumberOf("TimeZadRele1", "relay_delay"),
     CheckOf("AutoPer", "auto_reset"),
-    NumberOf("TimePogShs", "time1", 60, kTimeA),
-    NumberOf("TimeCancelledShs", "time2", 20030, kCancelA),
+    NumberOf("TimePogShs", "time1", kTimeA),
+    NumberOf("TimeCancelledShs", "time2", kCancelA),
 };
+constexpr ControlHandle kTypeCombo = HandleOf(kComponents, "TipShs");
+constexpr ControlHandle kDependenceABox = HandleOf(kComponents, "VerificationShs");
+constexpr ControlHandle kRelayBox = HandleOf(kComponents, "UprRele1");
+constexpr ControlHandle kDelayField = HandleOf(kComponents, "TimeZadRele1");
+constexpr ControlHandle kAutoResetBox = HandleOf(kComponents, "AutoPer");
+constexpr ControlHandle kTime1Field = HandleOf(kComponents, "TimePogShs");
+constexpr ControlHandle kTime2Field = HandleOf(kComponents, "TimeCancelledShs");
 constexpr ControlForm kRelay[] = {
     ComboOf("NumProgRele", "program"),
-    NumberOf("TimeUprRele", "control_time", 255),
+    NumberOf("TimeUprRele", "control_time"),
     CheckOf("Line", "line_supervision"),
     CheckOf("Supply", "supply_supervision"),
     CheckOf("Short", "on_short"),
@@ -33,8 +40,8 @@ constexpr ControlForm kStates[] = {
     CheckOf("LogicFault", "fault"),
 };
 constexpr ControlForm kModule[] = {
-    NumberOf("TimeResetShs", "reset_time", 10),
-    NumberOf("TimeWaitShs", "analysis_delay", 150120),
+    NumberOf("TimeResetShs", "reset_time"),
+    NumberOf("TimeWaitShs", "analysis_delay"),
     ComboOf("TrainTune", "line_mode"),
     ComboOf("UartTune", "uart_mode"),
     ComboOf("PSTune", "power_mode"),
@@ -43,31 +50,30 @@ constexpr ControlForm kModule[] = {
 // The component page shaped by the type it shows: a fire detector has the dependence and its
 // two times, an absent component nothing.
 void ShapeComponents(PageModel& page, const uint8_t* area) {
-  const Control& type = page["TipShs"];
-  Control& a = page["VerificationShs"];
-  const int row = type.value.determinate() ? type.value.value() : -1;
-  const bool present = row >= 1;
+  const int code = page[kTypeCombo].code();
+  Control& a = page[kDependenceABox];
+  const bool fire = code == kima::kComponentFireDetector;
+  const bool present = code >= 0 && code != kima::kComponentAbsent;
   bool times = false;
-  if (row == 1) {
-    page["TimePogShs"].caption = kTimeA;
-    page["TimeCancelledShs"].caption = kCancelA;
-    page["TimePogShs"].tag = 60;
-    page["TimeCancelledShs"].tag = 20030;
+  if (fire) {
+    page[kTime1Field].caption = kTimeA;
+    page[kTime2Field].caption = kCancelA;
     times = a.value.determinate() ? a.value.value() != 0 : area == nullptr;
     a.caption = "02 - Зависимость ШС типа \"А\":";
   }
-  a.visible = row == 1;
-  page["TimePogShs"].visible = page["TimeCancelledShs"].visible = times;
-  for (const char* name : {"UprRele1", "TimeZadRele1", "AutoPer"}) page[name].visible = present;
+  a.visible = fire;
+  page[kTime1Field].visible = page[kTime2Field].visible = times;
+  for (ControlHandle h : {kRelayBox, kDelayField, kAutoResetBox}) page[h].visible = present;
 }
 
-void PickComponent(PageModel& page, int row) {
-  page["VerificationShs"].value = MultiValue::Of(0);
-  page["TimePogShs"].value = MultiValue::Of(row == 1 ? 50 : 0);
-  page["TimeCancelledShs"].value = MultiValue::Of(row == 1 ? 5 : 0);
-  page["AutoPer"].value = MultiValue::Of(row >= 1);
-  page["UprRele1"].value = MultiValue::Of(0);
-  page["TimeZadRele1"].value = MultiValue::Of(0);
+void PickComponent(PageModel& page, int code) {
+  const bool fire = code == kima::kComponentFireDetector;
+  page[kDependenceABox].value = MultiValue::Of(0);
+  page[kTime1Field].value = MultiValue::Of(fire ? 50 : 0);
+  page[kTime2Field].value = MultiValue::Of(fire ? 5 : 0);
+  page[kAutoResetBox].value = MultiValue::Of(code != kima::kComponentAbsent);
+  page[kRelayBox].value = MultiValue::Of(0);
+  page[kDelayField].value = MultiValue::Of(0);
 }
 
 constexpr PageForm kComponentPage{.name = "Shs",
@@ -78,7 +84,7 @@ constexpr PageForm kComponentPage{.name = "Shs",
                                   .controls = kComponents,
                                   .shape = ShapeComponents,
                                   .pick = PickComponent,
-                                  .clickShapes = "VerificationShs"};
+                                  .clickShapes = kDependenceABox};
 constexpr PageForm kRelayPage{
     .name = "Rele", .caption = "Реле", .group = "relays", .one = "Реле", .many = "Реле", .controls = kRelay};
 // State point s is element 129 + s of the module.

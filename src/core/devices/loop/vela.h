@@ -76,12 +76,19 @@ void NewModule101(uint8_t* image, uint8_t address);
 void ChangeVer101(uint8_t* image, uint8_t address, unsigned fromVersion);
 void ChangeVer100(uint8_t* image, unsigned fromVersion);
 
+// Loop type codes of 1.01.
+inline constexpr uint8_t kLoopActive = 0;
+inline constexpr uint8_t kLoopCombined = 1;
+inline constexpr uint8_t kLoopPassive = 2;
+inline constexpr uint8_t kLoopSupervisedTechnological = 4;
+inline constexpr uint8_t kLoopTechnological = 5;
+
 inline constexpr CodeRow LoopTypeTableV101[5] = {
-    {"0 - Активный (паралл.) шлейф", 0, 6},
-    {"1 - Комбинированный шлейф", 1, 39},
-    {"2 - Пассивный (послед.) шлейф", 2, 40},
-    {"4 - Технологический шлейф с контролем", 4, 41},
-    {"5 - Технологический шлейф", 5, 41},
+    {"0 - Активный (паралл.) шлейф", kLoopActive, 6},
+    {"1 - Комбинированный шлейф", kLoopCombined, 39},
+    {"2 - Пассивный (послед.) шлейф", kLoopPassive, 40},
+    {"4 - Технологический шлейф с контролем", kLoopSupervisedTechnological, 41},
+    {"5 - Технологический шлейф", kLoopTechnological, 41},
 };
 
 inline constexpr CodeRow LoopTypeTableV100[4] = {

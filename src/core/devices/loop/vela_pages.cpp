@@ -9,8 +9,14 @@ namespace {
 // The delay of relay k by the loop: element `loop` of relay record k.
 constexpr ControlForm Delay(const char* name, int k, const char* caption) {
   return {.name = name, .kind = ControlKind::Number, .field = "delays_by_loop", .caption = caption,
-          .tag = 255, .group = "relays", .record = k};
+          .group = "relays", .record = k};
 }
+
+// The two loop times of 1.01 are the type "A" dependence of a fire loop (its time in seconds,
+// its cancel time in minutes) or the recovery and violation times of a technological loop,
+// which take the field's whole range. The page opens with the dependence ranges.
+constexpr FieldRange kDependenceTime{0, 60};
+constexpr FieldRange kDependenceCancel{2, 30};
 
 constexpr ControlForm kLoops101[] = {
     ComboOf("TipShs", "type"),
@@ -27,9 +33,14 @@ constexpr ControlForm kLoops101[] = {
     Delay("TimeZadRele4", 3, "12 - Задержка управления Реле №4 (сек):"),
     Delay("TimeZadRele5", 4, "13 - Задержка управления Реле №5 (сек):"),
     CheckOf("AutoPer", "auto_reset"),
-    NumberOf("TimePogShs", "time1", 60),
-    NumberOf("TimeCancelledShs", "time2", 20030),
+    NumberOf("TimePogShs", "time1").Within(kDependenceTime),
+    NumberOf("TimeCancelledShs", "time2").Within(kDependenceCancel),
 };
+constexpr ControlHandle kTypeCombo = HandleOf(kLoops101, "TipShs");
+constexpr ControlHandle kDependenceABox = HandleOf(kLoops101, "VerificationShs");
+constexpr ControlHandle kDependenceBBox = HandleOf(kLoops101, "DepedenceBShs");
+constexpr ControlHandle kTime1Field = HandleOf(kLoops101, "TimePogShs");
+constexpr ControlHandle kTime2Field = HandleOf(kLoops101, "TimeCancelledShs");
 
 constexpr ControlForm kLoops100[] = {
     ComboOf("TipShs", "type"),
@@ -44,22 +55,24 @@ constexpr ControlForm kLoops100[] = {
     Delay("TimeZadRele4", 3, "10 - Задержка управления Реле №4 (сек):"),
     Delay("TimeZadRele5", 4, "11 - Задержка управления Реле №5 (сек):"),
     CheckOf("AutoPer", "auto_reset", "12 - Автосброс неисправности:"),
-    NumberOf("TimePogShs", "time", 255),
+    NumberOf("TimePogShs", "time"),
 };
 
 constexpr ControlForm kRelays[] = {
     ComboOf("NumProgRele", "program"),
-    NumberOf("TimeUprRele", "control_time", 255),
+    NumberOf("TimeUprRele", "control_time"),
 };
 
 constexpr ControlForm kModule101[] = {
-    NumberOf("TimeResetShs", "reset_time", 10),
-    NumberOf("TimeWaitShs", "analysis_delay", 15),
+    NumberOf("TimeResetShs", "reset_time"),
+    NumberOf("TimeWaitShs", "analysis_delay"),
     ComboOf("UartTune", "uart_mode"),
     ComboOf("PSTune", "power_mode"),
 };
+constexpr ControlHandle kResetField = HandleOf(kModule101, "TimeResetShs");
+constexpr ControlHandle kDelayField = HandleOf(kModule101, "TimeWaitShs");
 constexpr ControlForm kModule100[] = {
-    NumberOf("TimeResetShs", "reset_time", 10255),
+    NumberOf("TimeResetShs", "reset_time"),
     ComboOf("UartTune", "uart_mode"),
 };
 
@@ -71,72 +84,67 @@ constexpr const char* kRecovery = "15 - Время восстановления\
 constexpr const char* kViolation = "16 - Время нарушения\n       технологического ШС(сек.):";
 
 void ShowTimes(PageModel& page, bool on) {
-  page["TimePogShs"].visible = on;
-  page["TimeCancelledShs"].visible = on;
+  page[kTime1Field].visible = on;
+  page[kTime2Field].visible = on;
 }
+
+bool Technological(int code) { return code == vela::kLoopSupervisedTechnological || code == vela::kLoopTechnological; }
 
 // The loop page shaped by the type it shows.
 void ShapeLoops101(PageModel& page, const uint8_t* area) {
-  Control& type = page["TipShs"];
-  Control& a = page["VerificationShs"];
-  Control& b = page["DepedenceBShs"];
-  const int row = type.value.determinate() ? type.value.value() : -1;
-  switch (row) {
-    case 0: {
-      page["TimePogShs"].caption = kTimeA;
-      page["TimeCancelledShs"].caption = kCancelA;
-      page["TimePogShs"].tag = 60;
-      page["TimeCancelledShs"].tag = 20030;
-      // Filled: shown when the dependence is on for every loop; clicked: unless it is off.
-      const bool on = a.value.determinate() ? a.value.value() != 0 : area == nullptr;
-      ShowTimes(page, on);
-      a.caption = kDependenceA;
-      b.caption = kDependenceB;
-      a.visible = b.visible = true;
-      break;
-    }
-    case 1:
-    case 2:
-      ShowTimes(page, false);
-      a.caption = kDependenceA;
-      b.caption = kDependenceB;
-      a.visible = false;
-      b.visible = true;
-      break;
-    case 3:
-    case 4:
-      page["TimePogShs"].caption = kRecovery;
-      page["TimeCancelledShs"].caption = kViolation;
-      page["TimePogShs"].tag = 255;
-      page["TimeCancelledShs"].tag = 255;
-      ShowTimes(page, true);
-      a.caption = "02 - Дискретный вход:";
-      b.caption = "03 - Инверсия входа:";
-      a.visible = row == 4;
-      b.visible = true;
-      break;
-    default:
-      ShowTimes(page, false);
-      a.visible = b.visible = false;
-      break;
+  Control& a = page[kDependenceABox];
+  Control& b = page[kDependenceBBox];
+  Control& time1 = page[kTime1Field];
+  Control& time2 = page[kTime2Field];
+  const int code = page[kTypeCombo].code();
+  if (code == vela::kLoopActive) {
+    time1.caption = kTimeA;
+    time2.caption = kCancelA;
+    time1.bounds = kDependenceTime;
+    time2.bounds = kDependenceCancel;
+    // Filled: shown when the dependence is on for every loop; clicked: unless it is off.
+    const bool on = a.value.determinate() ? a.value.value() != 0 : area == nullptr;
+    ShowTimes(page, on);
+    a.caption = kDependenceA;
+    b.caption = kDependenceB;
+    a.visible = b.visible = true;
+  } else if (code == vela::kLoopCombined || code == vela::kLoopPassive) {
+    ShowTimes(page, false);
+    a.caption = kDependenceA;
+    b.caption = kDependenceB;
+    a.visible = false;
+    b.visible = true;
+  } else if (Technological(code)) {
+    time1.caption = kRecovery;
+    time2.caption = kViolation;
+    time1.bounds = ShownRange(time1.field);
+    time2.bounds = ShownRange(time2.field);
+    ShowTimes(page, true);
+    a.caption = "02 - Дискретный вход:";
+    b.caption = "03 - Инверсия входа:";
+    a.visible = code == vela::kLoopTechnological;
+    b.visible = true;
+  } else {
+    ShowTimes(page, false);
+    a.visible = b.visible = false;
   }
 }
 
 // The defaults of a picked loop type.
-void PickLoop101(PageModel& page, int row) {
-  const bool dependence = row == 0;
-  page["VerificationShs"].value = MultiValue::Of(dependence);
-  page["DepedenceBShs"].value = MultiValue::Of(dependence);
-  page["TimePogShs"].value = MultiValue::Of(row <= 2 ? 50 : 0);
-  page["TimeCancelledShs"].value = MultiValue::Of(row <= 2 ? 5 : 0);
+void PickLoop101(PageModel& page, int code) {
+  const bool dependence = code == vela::kLoopActive;
+  page[kDependenceABox].value = MultiValue::Of(dependence);
+  page[kDependenceBBox].value = MultiValue::Of(dependence);
+  page[kTime1Field].value = MultiValue::Of(Technological(code) ? 0 : 50);
+  page[kTime2Field].value = MultiValue::Of(Technological(code) ? 0 : 5);
 }
 
 // The two sensor times of the device page may not exceed a minute together.
 const char* RefuseModule101(const PageModel& page) {
-  const Control& reset = page["TimeResetShs"];
-  const Control& wait = page["TimeWaitShs"];
+  const Control& reset = page[kResetField];
+  const Control& wait = page[kDelayField];
   if (reset.value.determinate() && wait.value.determinate() && reset.value.value() + wait.value.value() > 60)
-    return "TimeWaitShs";
+    return kDelayField.form->name;
   return nullptr;
 }
 
@@ -148,7 +156,7 @@ constexpr PageForm kLoopPage101{.name = "Shs",
                                 .controls = kLoops101,
                                 .shape = ShapeLoops101,
                                 .pick = PickLoop101,
-                                .clickShapes = "VerificationShs"};
+                                .clickShapes = kDependenceABox};
 constexpr PageForm kLoopPage100{
     .name = "Shs", .caption = "Шлейфа", .group = "loops", .one = "Шлейф", .many = "Шлейфов", .controls = kLoops100};
 constexpr PageForm kRelayPage{

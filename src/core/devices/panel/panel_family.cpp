@@ -77,10 +77,10 @@ constexpr Field kIndicators200[] = {
 constexpr Field kInputs200[] = {
     Counter("input", "Вход", 1),
     NameOf("name", "Наименование", GIRAShsName),
-    ByteAt("violation_time", "03 - Время нарушения ШС (сек.):", kGira200Inputs, 2, 0x3F),
+    ByteAt("violation_time", "03 - Время нарушения ШС (сек.):", kGira200Inputs, 2, 0x3F).Range(0, 5),
     FlagAt("inversion", "01 - Инверсия входа:", kGira200Inputs, 2, 0x40),
     FlagAt("grouping", "02 - Группировка входов:", kGira200Inputs, 2, 0x80),
-    ByteAt("recovery_time", "04 - Время восстановления ШС (сек.):", kGira200Inputs + 1, 2, 0x3F),
+    ByteAt("recovery_time", "04 - Время восстановления ШС (сек.):", kGira200Inputs + 1, 2, 0x3F).Range(0, 5),
 };
 constexpr Field kModule200[] = {
     ByteAt("signal_time", "Время звучания сигнала:", kGira200SignalTime),

@@ -298,7 +298,7 @@ const std::array<PanelCodeRow, 12> IndicationTypeTable = {{
 const std::array<PanelCodeRow, 3> IndicationTypeTableV200 = {{
     {"0 - Выключена индикация", 0, 66},
     {"1 - Пожарная инидикация", 1, 43},
-    {"2 - Технологическая индикация", 2, 52},
+    {"2 - Технологическая индикация", kIndicationTechnological, 52},
 }};
 
 const std::array<PanelCodeRow, 2> GiraPowerModeTable = {{

@@ -163,8 +163,10 @@ using PanelCodeRow = CodeRow;
 
 // The twelve indication types of the first-generation panel (both versions).
 extern const std::array<PanelCodeRow, 12> IndicationTypeTable;
-// The three indication types of the second-generation panel.
+// The three indication types of the second-generation panel; only a technological indicator
+// has an indication grid.
 extern const std::array<PanelCodeRow, 3> IndicationTypeTableV200;
+inline constexpr uint8_t kIndicationTechnological = 2;
 // Second-generation module settings: power supply monitoring and UART mode (text, code).
 extern const std::array<PanelCodeRow, 2> GiraPowerModeTable;
 extern const std::array<PanelCodeRow, 3> GiraUartModeTable;

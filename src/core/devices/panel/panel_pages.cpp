@@ -9,9 +9,9 @@ namespace {
 
 constexpr ControlForm kIndicators1[] = {
     ComboOf("Tip", "type"),
-    NumberOf("Zona", "zone", 999),
+    NumberOf("Zona", "zone"),
 };
-constexpr ControlForm kModule1[] = {NumberOf("TimeSign", "signal_time", 255)};
+constexpr ControlForm kModule1[] = {NumberOf("TimeSign", "signal_time")};
 
 // A box of the indication grid: the state's row, the light's column. The row's caption stands
 // on its red box; the other boxes carry the hint.
@@ -26,7 +26,7 @@ constexpr ControlForm Light(const char* name, const char* state, int light, cons
 
 constexpr ControlForm kIndicators2[] = {
     ComboOf("Tip", "type"),
-    NumberOf("Zona", "zone", 999),
+    NumberOf("Zona", "zone"),
     Light("R0", "restored", kGiraRed, "Восстановлен:"),
     Light("Y0", "restored", kGiraYellow),
     Light("G0", "restored", kGiraGreen),
@@ -43,14 +43,19 @@ constexpr ControlForm kIndicators2[] = {
     Light("F2", "faulty", kGiraFlashing),
     Light("B2", "faulty", kGiraBeep),
 };
+constexpr ControlHandle kIndicationCombo = HandleOf(kIndicators2, "Tip");
 constexpr ControlForm kInputs2[] = {
     {.name = "InversButt", .kind = ControlKind::Check, .field = "inversion", .hint = "Время сброса 5 минут"},
     CheckOf("GroupButt", "grouping"),
-    NumberOf("TimeOnButt", "violation_time", 5),
-    NumberOf("TimeOffButt", "recovery_time", 5),
+    NumberOf("TimeOnButt", "violation_time"),
+    NumberOf("TimeOffButt", "recovery_time"),
 };
+constexpr ControlHandle kGroupingBox = HandleOf(kInputs2, "GroupButt");
+// The settings an input has of its own, unless it is the stop button of a grouped pair.
+constexpr ControlHandle kOwnSettings[] = {HandleOf(kInputs2, "InversButt"), HandleOf(kInputs2, "TimeOnButt"),
+                                          HandleOf(kInputs2, "TimeOffButt")};
 constexpr ControlForm kModule2[] = {
-    NumberOf("TimeSign", "signal_time", 255),
+    NumberOf("TimeSign", "signal_time"),
     ComboOf("UartTune", "uart_mode"),
     ComboOf("PSTune", "power_mode"),
 };
@@ -58,17 +63,17 @@ constexpr ControlForm kModule2[] = {
 // The indication grid is seen for a technological indicator only; without a type shown it
 // stays as it was. Picking a type loads no defaults.
 void ShapeIndicators2(PageModel& page, const uint8_t*) {
-  const Control& type = page["Tip"];
-  if (!type.value.determinate()) return;
+  const int code = page[kIndicationCombo].code();
+  if (code < 0) return;
   for (Control& c : page.controls())
-    if (c.kind() == ControlKind::Check) c.visible = type.value.value() == 2;
+    if (c.kind() == ControlKind::Check) c.visible = code == kIndicationTechnological;
 }
 
 // The input page shaped by the inputs shown, the last selected deciding: a stop button grouped
 // with its start button has no settings of its own, and input 11 groups the access level.
 void ShapeInputs2(PageModel& page, const uint8_t* area) {
   if (!area) return;
-  Control& group = page["GroupButt"];
+  Control& group = page[kGroupingBox];
   for (int s : page.records()) {
     group.caption = "02 - Группировка входов:";
     bool own = true;
@@ -81,7 +86,7 @@ void ShapeInputs2(PageModel& page, const uint8_t* area) {
       group.visible = s == 10;
       if (s == 10) group.caption = "02 - ШС-1..ШС-8 если уровень доступа 2:";
     }
-    for (const char* name : {"InversButt", "TimeOnButt", "TimeOffButt"}) page[name].visible = own;
+    for (ControlHandle h : kOwnSettings) page[h].visible = own;
   }
 }
 

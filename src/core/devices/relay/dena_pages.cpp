@@ -7,7 +7,7 @@ namespace {
 
 constexpr ControlForm kRelays[] = {
     ComboOf("SostStart", "program"),
-    {.name = "TimeUprRele", .kind = ControlKind::Number, .field = "time", .tag = 255, .digits = 4},
+    {.name = "TimeUprRele", .kind = ControlKind::Number, .field = "time", .digits = 4},
 };
 constexpr ControlForm kModule101[] = {ComboOf("UartTune", "uart_mode")};
 
