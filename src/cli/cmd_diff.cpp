@@ -42,17 +42,16 @@ int Load(Context& ctx, const std::string& arg, Side& side) {
   }
   std::vector<uint8_t> bytes;
   if (!ReadConfigFile(arg, bytes)) return kFileError;
-  SystemSettings settings = ctx.options.settings;
   const int before = ctx.prompt->messages;
   if (files::GuessFileKind(arg, bytes) == files::FileKind::System) {
     side.system = true;
-    auto devices = compare::SystemFileSnapshots(bytes, *ctx.prompt, settings);
+    auto devices = compare::SystemFileSnapshots(bytes, *ctx.prompt);
     // A device entry the file could not give back was reported: the file is not sound.
     if (!devices || ctx.prompt->messages != before) return kFileError;
     side.devices = std::move(*devices);
     return kOk;
   }
-  auto device = compare::DeviceFileSnapshot(bytes, *ctx.prompt, settings);
+  auto device = compare::DeviceFileSnapshot(bytes, *ctx.prompt);
   if (!device) return kFileError;
   side.devices.push_back(std::move(*device));
   return kOk;

@@ -295,14 +295,14 @@ TEST_F(Comparison, ACentralUnitFileOfFirmware100KeepsItsVersion) {
   ASSERT_TRUE(files::NewConfiguration(f.bus, 127));
   std::vector<uint8_t> file = files::DeviceFileContent(f.bus, 127);
   ASSERT_FALSE(file.empty());
-  const auto as200 = DeviceFileSnapshot(file, f.prompt, f.settings);
+  const auto as200 = DeviceFileSnapshot(file, f.prompt);
   ASSERT_TRUE(as200);
   EXPECT_EQ(as200->version, 200u);
   EXPECT_TRUE(CompareSnapshots(*SnapshotOf(f.bus, 127), *as200).Equal());
 
   std::vector<uint8_t> old(2 + CentralStore::kLoad100Size, 0);
   old[1] = 100;
-  const auto as100 = DeviceFileSnapshot(old, f.prompt, f.settings);
+  const auto as100 = DeviceFileSnapshot(old, f.prompt);
   ASSERT_TRUE(as100);
   EXPECT_EQ(as100->version, 100u);
   const DeviceComparison c = CompareSnapshots(*as100, *SnapshotOf(f.bus, 127));
@@ -311,7 +311,7 @@ TEST_F(Comparison, ACentralUnitFileOfFirmware100KeepsItsVersion) {
 
   // A file that fails its checks is refused with the message opening it gives.
   file.resize(10);
-  EXPECT_FALSE(DeviceFileSnapshot(file, f.prompt, f.settings));
+  EXPECT_FALSE(DeviceFileSnapshot(file, f.prompt));
   ASSERT_FALSE(f.prompt.Texts().empty());
   EXPECT_EQ(f.prompt.Texts().back(), "Файл конфигурации запорчен!");
 }
@@ -332,7 +332,7 @@ TEST_F(Comparison, SystemsArePairedByAddress) {
   f.bus.Module(3) = ModuleEntry{};
   f.Declare(21, kTypeRPump, 100);
   ASSERT_TRUE(files::NewConfiguration(f.bus, 21));
-  const auto right = SystemFileSnapshots(files::SystemFileContent(f.bus), f.prompt, f.settings);
+  const auto right = SystemFileSnapshots(files::SystemFileContent(f.bus), f.prompt);
   ASSERT_TRUE(right);
   const std::vector<DeviceComparison> c = CompareSystems(left, *right);
   ASSERT_EQ(c.size(), 3u);

@@ -25,13 +25,14 @@ class LoadingPrompt : public Prompt {
   Prompt& inner_;
 };
 
-struct FileBus {
-  FileBus(Prompt& inner, SystemSettings& settings)
-      : prompt(inner), bus(std::make_unique<Bus>(port, prompt, progress, settings)) {}
-  NoSerialPort port;
+// A configuration of its own to open a file into: no port, no link and no tree.
+struct FileOpening {
+  explicit FileOpening(Prompt& inner) : prompt(inner) {}
+  files::OpenTarget Target() { return files::OpenTarget(*config, prompt, events); }
   LoadingPrompt prompt;
-  CountingProgress progress;
-  std::unique_ptr<Bus> bus;  // its images are large
+  BusEvents events;
+  // Its images are large.
+  std::unique_ptr<Configuration> config = std::make_unique<Configuration>();
 };
 
 }  // namespace
@@ -91,12 +92,11 @@ std::vector<Snapshot> SystemSnapshots(const Configuration& config) {
   return out;
 }
 
-std::optional<Snapshot> DeviceFileSnapshot(const std::vector<uint8_t>& bytes, Prompt& prompt,
-                                           SystemSettings& settings) {
-  FileBus f(prompt, settings);
+std::optional<Snapshot> DeviceFileSnapshot(const std::vector<uint8_t>& bytes, Prompt& prompt) {
+  FileOpening f(prompt);
   const uint8_t address = !bytes.empty() && bytes[0] == 0 ? 127 : 1;
-  if (!files::LoadDeviceFileAlone(*f.bus, address, bytes)) return std::nullopt;
-  std::optional<Snapshot> s = SnapshotOf(*f.bus, address);
+  if (!files::LoadDeviceFileAlone(f.Target(), address, bytes)) return std::nullopt;
+  std::optional<Snapshot> s = SnapshotOf(*f.config, address);
   if (!s) return s;
   s->address = 0;
   s->caption = TypeDescription(s->type) ? TypeDescription(s->type)->name : "";
@@ -115,11 +115,11 @@ std::optional<Snapshot> DeviceFileSnapshot(const std::vector<uint8_t>& bytes, Pr
   return s;
 }
 
-std::optional<std::vector<Snapshot>> SystemFileSnapshots(const std::vector<uint8_t>& bytes, Prompt& prompt,
-                                                         SystemSettings& settings) {
-  FileBus f(prompt, settings);
-  if (!files::OpenSystemFileBytes(*f.bus, bytes)) return std::nullopt;
-  return SystemSnapshots(*f.bus);
+std::optional<std::vector<Snapshot>> SystemFileSnapshots(const std::vector<uint8_t>& bytes,
+                                                         Prompt& prompt) {
+  FileOpening f(prompt);
+  if (!files::OpenSystemFileBytes(f.Target(), bytes)) return std::nullopt;
+  return SystemSnapshots(*f.config);
 }
 
 std::optional<Snapshot> ReadDeviceSnapshot(Bus& bus, uint8_t address) { return ScratchRead(bus, address, bus.prompt); }

@@ -31,11 +31,10 @@ std::vector<Snapshot> SystemSnapshots(const Configuration& config);
 // a file that fails its checks is refused through `prompt` with the messages opening it gives.
 // A file that loads converted (a central unit file of firmware 1.00) keeps its own version, so
 // that it never compares equal to a device of the version it was converted to.
-std::optional<Snapshot> DeviceFileSnapshot(const std::vector<uint8_t>& bytes, Prompt& prompt,
-                                           SystemSettings& settings);
+std::optional<Snapshot> DeviceFileSnapshot(const std::vector<uint8_t>& bytes, Prompt& prompt);
 // A system file's devices; nothing when the file is refused (the messages through `prompt`).
-std::optional<std::vector<Snapshot>> SystemFileSnapshots(const std::vector<uint8_t>& bytes, Prompt& prompt,
-                                                         SystemSettings& settings);
+std::optional<std::vector<Snapshot>> SystemFileSnapshots(const std::vector<uint8_t>& bytes,
+                                                         Prompt& prompt);
 
 // Reads the device at `address` of `bus` into a scratch copy, with the record `bus` holds for
 // it, over the bus's port, prompt, progress and link observer: the images, reference copies,

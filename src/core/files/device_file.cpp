@@ -33,16 +33,16 @@ bool TypeFits(unsigned fileType, unsigned deviceType) {
 
 }  // namespace
 
-void Attention(Bus& bus, const std::string& text) {
-  bus.prompt.Message(_("Внимание"), text, PromptIcon::Warning);
+void Attention(OpenTarget into, const std::string& text) {
+  into.prompt.Message(_("Внимание"), text, PromptIcon::Warning);
 }
 
-void RebuildGroups(Bus& bus, uint8_t address) {
-  ModuleEntry& e = bus.Module(address);
-  bus.events.ClearDeviceChildren(address);
+void RebuildGroups(OpenTarget into, uint8_t address) {
+  ModuleEntry& e = into.config.Module(address);
+  into.events.ClearDeviceChildren(address);
   e.ConfigLoaded = 1;
-  bus.events.AddGroupNodes(e);
-  bus.events.RedrawList();
+  into.events.AddGroupNodes(e);
+  into.events.RedrawList();
 }
 
 std::vector<uint8_t> DeviceFileContent(Bus& bus, uint8_t address) {
@@ -94,46 +94,46 @@ bool SaveDeviceFile(Bus& bus, uint8_t address, const std::string& path) {
   return true;
 }
 
-bool OpenDeviceFile(Bus& bus, uint8_t address, const std::string& path) {
+bool OpenDeviceFile(OpenTarget into, uint8_t address, const std::string& path) {
   if (address == 0) {
-    Attention(bus, _("Нет обнаруженных приборов!"));
+    Attention(into, _("Нет обнаруженных приборов!"));
     return false;
   }
   std::vector<uint8_t> bytes;
   bool notRegular = false;
   if (!ReadFileBytes(path, kMaxDeviceFile, bytes, &notRegular)) {
-    Attention(bus, FileReadFailureText(notRegular));
+    Attention(into, FileReadFailureText(notRegular));
     return false;
   }
-  return OpenDeviceFileBytes(bus, address, bytes);
+  return OpenDeviceFileBytes(into, address, bytes);
 }
 
-bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& bytes) {
-  if (address == 0 || address > 127 || bus.Module(address).Address == 0) {
-    Attention(bus, _("Нет обнаруженных приборов!"));
+bool OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes) {
+  if (address == 0 || address > 127 || into.config.Module(address).Address == 0) {
+    Attention(into, _("Нет обнаруженных приборов!"));
     return false;
   }
-  ModuleEntry& dev = bus.Module(address);
+  ModuleEntry& dev = into.config.Module(address);
   const std::string devName = EntryName(dev);
   // Shorter than its own header: nothing in it can be a configuration.
   if (bytes.size() < 3) {
-    Attention(bus, _("Файл конфигурации запорчен!"));
+    Attention(into, _("Файл конфигурации запорчен!"));
     return false;
   }
   const unsigned T = bytes[0], V = bytes[1], X = bytes[2];
 
   // Type.
   if (!TypeFits(T, dev.Type)) {
-    Attention(bus, Format("%s\n%s%s v.%d\n%s%s v.%d",
-                          _("Тип конфигурации не соответствует типу прибора!"), _("Прибор: "),
-                          devName.c_str(), dev.Version + dev.PanelCount, _("Конфигурация: "),
-                          TypeName(T), V));
+    Attention(into, Format("%s\n%s%s v.%d\n%s%s v.%d",
+                           _("Тип конфигурации не соответствует типу прибора!"), _("Прибор: "),
+                           devName.c_str(), dev.Version + dev.PanelCount, _("Конфигурация: "),
+                           TypeName(T), V));
     return false;
   }
   // Version.
   if (!FileVersionKnown(T, V)) {
-    Attention(bus, Format("%s\n%s%s\n%s%d", _("Неизвестная версия конфигурации прибора!"),
-                          _("Прибор: тип - "), TypeName(T), _("Конфигурация: версия - v."), V));
+    Attention(into, Format("%s\n%s%s\n%s%d", _("Неизвестная версия конфигурации прибора!"),
+                           _("Прибор: тип - "), TypeName(T), _("Конфигурация: версия - v."), V));
     return false;
   }
   // Compared with the device.
@@ -148,7 +148,7 @@ bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
     const int devIndicators = PanelIndicators(dev.Type, dev.PanelCount);
     const int fileIndicators = PanelIndicators(static_cast<uint8_t>(T), static_cast<uint8_t>(filePanels));
     auto ask = [&](const char* what) {
-      return bus.prompt.Question(
+      return into.prompt.Question(
           _("Внимание"),
           Format(kQuestion4, _(what), _("Прибор: "), devName.c_str(), devIndicators,
                  int{dev.Version}, _("Конфигурация: "), TypeName(T), fileIndicators, fileVersion,
@@ -165,56 +165,56 @@ bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
       convert = true;
     }
   } else if (dev.Version != V) {
-    if (!bus.prompt.Question(
-            _("Внимание"),
-            Format("%s\n%s%s v.%d\n%s%s v.%d\n%s",
-                   _("Версия конфигурации не соответствует версии прибора!"), _("Прибор: "),
-                   devName.c_str(), int{dev.Version}, _("Конфигурация: "), TypeName(T), V,
-                   _("Продолжить?")),
-            PromptIcon::Question))
+    if (!into.prompt.Question(_("Внимание"),
+                              Format("%s\n%s%s v.%d\n%s%s v.%d\n%s",
+                                     _("Версия конфигурации не соответствует версии прибора!"),
+                                     _("Прибор: "), devName.c_str(), int{dev.Version},
+                                     _("Конфигурация: "), TypeName(T), V, _("Продолжить?")),
+                              PromptIcon::Question))
       return false;
     convert = true;
   }
   // Replacement.
   if (dev.ConfigLoaded &&
-      !bus.prompt.Question(_("Внимание"), _("Заменить текущую конфигурацию прибора!"),
-                           PromptIcon::Question))
+      !into.prompt.Question(_("Внимание"), _("Заменить текущую конфигурацию прибора!"),
+                            PromptIcon::Question))
     return false;
 
   // Load.
   if (dev.Type == kTypeCentral) {
     const std::size_t size = V == 200 ? central::kImageSize : CentralStore::kLoad100Size;
     if (bytes.size() < 2 + size) {
-      Attention(bus, _("Файл конфигурации запорчен!"));
+      Attention(into, _("Файл конфигурации запорчен!"));
       return false;
     }
     if (!dev.ConfigLoaded) {
-      std::fill(bus.central.reference.begin(), bus.central.reference.end(), 0);
-      bus.fullWrite[address] = true;
+      std::fill(into.config.central.reference.begin(), into.config.central.reference.end(), 0);
+      into.config.fullWrite[address] = true;
     }
-    uint8_t* target = V == 200 ? bus.central.current.data() : bus.central.load100.data();
+    uint8_t* target =
+        V == 200 ? into.config.central.current.data() : into.config.central.load100.data();
     std::memcpy(target, bytes.data() + 2, size);
     // A 1.00 file becomes the 2.00 image every central unit is edited as.
-    if (V == 100) central::ChangeVer(bus.central, V);
+    if (V == 100) central::ChangeVer(into.config.central, V);
   } else {
     const Layout* fileLayout = FileLayout(T, V);
     const Layout* devLayout = FileLayout(dev.Type, dev.Version);
     if (!fileLayout) return false;  // the version check let nothing else pass
     if (!devLayout) {
-      Attention(bus, _("Неизвестная версия прибора!"));
+      Attention(into, _("Неизвестная версия прибора!"));
       return false;
     }
     if (!fileLayout->block && bytes.size() < 2 + fileLayout->size) {
-      Attention(bus, _("Файл конфигурации запорчен!"));
+      Attention(into, _("Файл конфигурации запорчен!"));
       return false;
     }
     // A loaded configuration must survive a file that turns out to be corrupted.
-    ImagePair* before = dev.ConfigLoaded ? bus.DeviceImages(address) : nullptr;
+    ImagePair* before = dev.ConfigLoaded ? into.config.DeviceImages(address) : nullptr;
     const std::vector<uint8_t> saved = before ? before->current : std::vector<uint8_t>{};
     ByteReader file(bytes);
-    if (!ReadFile(bus, *fileLayout, file, address)) {
+    if (!ReadFile(into.config, *fileLayout, file, address)) {
       if (before && before->current.size() == saved.size()) before->current = saved;
-      Attention(bus, _("Файл конфигурации запорчен!"));
+      Attention(into, _("Файл конфигурации запорчен!"));
       return false;
     }
     if (convert) {
@@ -222,11 +222,11 @@ bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& 
       // held. A device without a configuration has only the zeros of fresh buffers there, which
       // are no setting at all (a cancel time of 0 minutes, cleared flag bits): it starts from
       // its version's defaults.
-      if (!before) PutDefaultArea(bus, *devLayout, address);
-      ChangeVer(bus, *devLayout, address, V);
+      if (!before) PutDefaultArea(into.config, *devLayout, address);
+      ChangeVer(into.config, *devLayout, address, V);
     }
   }
-  RebuildGroups(bus, address);
+  RebuildGroups(into, address);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bus/bus.h"
+#include "files/open_target.h"
 
 namespace vestrel::files {
 
@@ -28,15 +29,15 @@ bool SaveDeviceFile(Bus& bus, uint8_t address, const std::string& path);
 // told with caption "Внимание"; questions answered No stop without a change. On success the
 // current copy holds the file's configuration (converted to the device's firmware when the
 // versions differ), the device's group nodes are rebuilt and its configuration is loaded.
-bool OpenDeviceFile(Bus& bus, uint8_t address, const std::string& path);
+bool OpenDeviceFile(OpenTarget into, uint8_t address, const std::string& path);
 // The same for file bytes already in memory.
-bool OpenDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& bytes);
+bool OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes);
 
 // The group-building step: the device node gets its group nodes afresh, the configuration is
 // marked loaded and the list redrawn.
-void RebuildGroups(Bus& bus, uint8_t address);
+void RebuildGroups(OpenTarget into, uint8_t address);
 
 // The message box every file refusal uses (caption "Внимание").
-void Attention(Bus& bus, const std::string& text);
+void Attention(OpenTarget into, const std::string& text);
 
 }  // namespace vestrel::files

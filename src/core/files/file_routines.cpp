@@ -10,8 +10,8 @@ namespace vestrel::files {
 namespace {
 
 // The family of the device at the address when `layout` is one of its layouts, else null.
-const FamilyDescriptor* FamilyFor(Bus& bus, const Layout& layout, uint8_t address) {
-  const FamilyDescriptor* f = FamilyOfTypeCode(bus.Module(address).Type);
+const FamilyDescriptor* FamilyFor(Configuration& config, const Layout& layout, uint8_t address) {
+  const FamilyDescriptor* f = FamilyOfTypeCode(config.Module(address).Type);
   if (!f || f->family == Family::None) return nullptr;
   const Layout* first = f->layouts.data();
   return &layout >= first && &layout < first + f->layouts.size() ? f : nullptr;
@@ -19,10 +19,10 @@ const FamilyDescriptor* FamilyFor(Bus& bus, const Layout& layout, uint8_t addres
 
 // The buffers of the address when they exist at the family's full size and the layout is one
 // of the family of the device there.
-uint8_t* ExistingImage(Bus& bus, const Layout& layout, uint8_t address) {
-  const FamilyDescriptor* f = FamilyFor(bus, layout, address);
+uint8_t* ExistingImage(Configuration& config, const Layout& layout, uint8_t address) {
+  const FamilyDescriptor* f = FamilyFor(config, layout, address);
   if (!f) return nullptr;
-  ImagePair& p = bus.images.Pair(f->family, address);
+  ImagePair& p = config.images.Pair(f->family, address);
   if (p.current.size() < f->imageSize || p.reference.size() < f->imageSize) return nullptr;
   return p.current.data();
 }
@@ -58,48 +58,50 @@ void RenewBlockChecksum(uint8_t* area, std::size_t size) {
   area[size - 1] = static_cast<uint8_t>(crc >> 8);
 }
 
-ImagePair* PrepareForLoad(Bus& bus, uint8_t address) {
-  ModuleEntry& e = bus.Module(address);
+ImagePair* PrepareForLoad(Configuration& config, uint8_t address) {
+  ModuleEntry& e = config.Module(address);
   const Family f = FamilyOfType(e.Type);
   if (e.Address == 0 || f == Family::None) return nullptr;
-  ImagePair& p = bus.images.Pair(f, address);
+  ImagePair& p = config.images.Pair(f, address);
   const std::size_t size = FamilyImageSize(f);
   if (!e.ConfigLoaded || p.current.size() < size || p.reference.size() < size) {
-    bus.images.Prepare(f, address);
-    bus.fullWrite[address & 0x7F] = true;
+    config.images.Prepare(f, address);
+    config.fullWrite[address & 0x7F] = true;
   }
   return &p;
 }
 
-bool ReadFile(Bus& bus, const Layout& layout, ByteReader& file, uint8_t address) {
-  if (!FamilyFor(bus, layout, address)) return false;
-  ImagePair* p = PrepareForLoad(bus, address);
+bool ReadFile(Configuration& config, const Layout& layout, ByteReader& file, uint8_t address) {
+  if (!FamilyFor(config, layout, address)) return false;
+  ImagePair* p = PrepareForLoad(config, address);
   if (!p) return false;
   file.Seek(layout.block ? 0 : 2);
   return ReadArea(p->current.data(), layout, file);
 }
 
-bool ReadBlock(Bus& bus, const Layout& layout, ByteReader& file, uint8_t address) {
-  uint8_t* image = ExistingImage(bus, layout, address);
+bool ReadBlock(Configuration& config, const Layout& layout, ByteReader& file, uint8_t address) {
+  uint8_t* image = ExistingImage(config, layout, address);
   if (!image) return false;
   if (layout.block) file.Back(2);
   return ReadArea(image, layout, file);
 }
 
-void WriteFile(Bus& bus, const Layout& layout, std::vector<uint8_t>& out, uint8_t address) {
-  uint8_t* image = ExistingImage(bus, layout, address);
+void WriteFile(Configuration& config, const Layout& layout, std::vector<uint8_t>& out,
+               uint8_t address) {
+  uint8_t* image = ExistingImage(config, layout, address);
   if (!image) return;
   uint8_t* area = image + layout.offset;
   if (!layout.block) {
     Append(out, area, layout.size);
     return;
   }
-  const uint8_t fileByte = layout.panelByte ? bus.Module(address).PanelCount : 0;
+  const uint8_t fileByte = layout.panelByte ? config.Module(address).PanelCount : 0;
   AppendBlock(out, area, layout.size, fileByte, address);
 }
 
-void WriteBlock(Bus& bus, const Layout& layout, std::vector<uint8_t>& out, uint8_t address) {
-  uint8_t* image = ExistingImage(bus, layout, address);
+void WriteBlock(Configuration& config, const Layout& layout, std::vector<uint8_t>& out,
+                uint8_t address) {
+  uint8_t* image = ExistingImage(config, layout, address);
   if (!image) return;
   uint8_t* area = image + layout.offset;
   if (!layout.block) {
@@ -107,24 +109,24 @@ void WriteBlock(Bus& bus, const Layout& layout, std::vector<uint8_t>& out, uint8
     return;
   }
   if (layout.panelByte)
-    AppendBlock(out, area, layout.size, bus.Module(address).PanelCount, address);
+    AppendBlock(out, area, layout.size, config.Module(address).PanelCount, address);
   else
     AppendBlock(out, area, layout.size, area[2], area[2]);
 }
 
-void NewModule(Bus& bus, const Layout& layout, uint8_t address) {
-  if (!FamilyFor(bus, layout, address)) return;
-  if (!PrepareForLoad(bus, address)) return;
-  PutDefaultArea(bus, layout, address);
+void NewModule(Configuration& config, const Layout& layout, uint8_t address) {
+  if (!FamilyFor(config, layout, address)) return;
+  if (!PrepareForLoad(config, address)) return;
+  PutDefaultArea(config, layout, address);
 }
 
-void PutDefaultArea(Bus& bus, const Layout& layout, uint8_t address) {
-  uint8_t* image = ExistingImage(bus, layout, address);
+void PutDefaultArea(Configuration& config, const Layout& layout, uint8_t address) {
+  uint8_t* image = ExistingImage(config, layout, address);
   if (image && layout.fill) layout.fill(image, address);
 }
 
-void ChangeVer(Bus& bus, const Layout& layout, uint8_t address, unsigned version) {
-  uint8_t* image = ExistingImage(bus, layout, address);
+void ChangeVer(Configuration& config, const Layout& layout, uint8_t address, unsigned version) {
+  uint8_t* image = ExistingImage(config, layout, address);
   if (image && layout.convert) layout.convert(image, address, version);
 }
 

@@ -26,30 +26,32 @@ namespace vestrel::files {
 // Device file: if the device's configuration is not loaded, creates or zero-fills both copies
 // and sets the full-write flag; then a plain area is read from file offset 2, a block from
 // offset 0. True when the whole plain area was there, or when the block's check value holds.
-bool ReadFile(Bus& bus, const Layout& layout, ByteReader& file, uint8_t address);
+bool ReadFile(Configuration& config, const Layout& layout, ByteReader& file, uint8_t address);
 // System file, just after the entry's two header bytes: a plain area is read from here, a block
 // from two bytes back. The buffers must exist.
-bool ReadBlock(Bus& bus, const Layout& layout, ByteReader& file, uint8_t address);
+bool ReadBlock(Configuration& config, const Layout& layout, ByteReader& file, uint8_t address);
 // Device file: appends the area. A block is written with 0 (panels: the panel count) in its
 // third byte and a check value over that; afterwards the third byte holds the address again.
-void WriteFile(Bus& bus, const Layout& layout, std::vector<uint8_t>& out, uint8_t address);
+void WriteFile(Configuration& config, const Layout& layout, std::vector<uint8_t>& out,
+               uint8_t address);
 // System file: a plain area as it stands; a block with a renewed check value over the byte it
 // holds (panels: the panel count there, the address put back afterwards).
-void WriteBlock(Bus& bus, const Layout& layout, std::vector<uint8_t>& out, uint8_t address);
+void WriteBlock(Configuration& config, const Layout& layout, std::vector<uint8_t>& out,
+                uint8_t address);
 // The version's default area; a block gets the address and its check value. The buffers follow
 // the rule of ReadFile. Nothing when the layout is not one of the device's family.
-void NewModule(Bus& bus, const Layout& layout, uint8_t address);
+void NewModule(Configuration& config, const Layout& layout, uint8_t address);
 // The version's default area put into existing buffers (a block with the address and its check
 // value); the other areas of the buffer are left alone.
-void PutDefaultArea(Bus& bus, const Layout& layout, uint8_t address);
+void PutDefaultArea(Configuration& config, const Layout& layout, uint8_t address);
 // Converts the area that a file of firmware `version` put into the buffer into this layout's
 // area; nothing when the layout does not convert from that version. Fields the source has no
 // counterpart for keep what this layout's area held.
-void ChangeVer(Bus& bus, const Layout& layout, uint8_t address, unsigned version);
+void ChangeVer(Configuration& config, const Layout& layout, uint8_t address, unsigned version);
 
 // The buffer allocation rule of ReadFile and NewModule. Returns the buffers, or null when the
 // address holds no device of a family with images.
-ImagePair* PrepareForLoad(Bus& bus, uint8_t address);
+ImagePair* PrepareForLoad(Configuration& config, uint8_t address);
 
 // Whether the check value at the end of a block area holds.
 bool BlockChecksumOk(const uint8_t* area, std::size_t size);

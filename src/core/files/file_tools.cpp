@@ -107,14 +107,14 @@ bool ReadEntryHeader(const uint8_t* bytes, std::size_t size, EntryHeader& h) {
   return true;
 }
 
-bool DeviceForFile(Bus& bus, const std::vector<uint8_t>& bytes, FileDevice& out) {
+bool DeviceForFile(OpenTarget into, const std::vector<uint8_t>& bytes, FileDevice& out) {
   if (bytes.size() < 3) {
-    Attention(bus, _("Файл конфигурации запорчен!"));
+    Attention(into, _("Файл конфигурации запорчен!"));
     return false;
   }
   const unsigned t = bytes[0], v = bytes[1], x = bytes[2];
   if (!CatalogueRowUsed(t)) {
-    Attention(bus, _("Неизвестный тип прибора!"));
+    Attention(into, _("Неизвестный тип прибора!"));
     return false;
   }
   out = FileDevice{static_cast<uint8_t>(t), static_cast<uint8_t>(v), 0};
@@ -127,19 +127,20 @@ bool DeviceForFile(Bus& bus, const std::vector<uint8_t>& bytes, FileDevice& out)
     out.panelCount = static_cast<uint8_t>(v - layout->versions[0]);
   } else if (layout && layout->panelByte) {
     if (x > static_cast<unsigned>(TypeDescription(t)->maxPanels)) {
-      Attention(bus, _("Файл конфигурации запорчен!"));
+      Attention(into, _("Файл конфигурации запорчен!"));
       return false;
     }
     out.panelCount = static_cast<uint8_t>(x);
   }
   if (!FileVersionKnown(t, v)) {
-    Attention(bus, _("Неизвестная версия конфигурации прибора!"));
+    Attention(into, _("Неизвестная версия конфигурации прибора!"));
     return false;
   }
   return true;
 }
 
-void EnterRecord(Bus& bus, uint8_t address, uint8_t type, uint8_t version, uint8_t panelCount) {
+void EnterRecord(OpenTarget into, uint8_t address, uint8_t type, uint8_t version,
+                 uint8_t panelCount) {
   ModuleEntry e;
   e.Type = type;
   e.Address = address;
@@ -148,15 +149,15 @@ void EnterRecord(Bus& bus, uint8_t address, uint8_t type, uint8_t version, uint8
   e.VersionSlot = static_cast<uint8_t>(slot < 0 ? 0 : slot);
   e.PanelCount = panelCount;
   CopyCatalogueName(e);
-  bus.Module(address) = e;
-  bus.events.DeviceFound(bus.Module(address));
+  into.config.Module(address) = e;
+  into.events.DeviceFound(into.config.Module(address));
 }
 
-bool LoadDeviceFileAlone(Bus& bus, uint8_t address, const std::vector<uint8_t>& bytes) {
+bool LoadDeviceFileAlone(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes) {
   FileDevice d;
-  if (!DeviceForFile(bus, bytes, d)) return false;
-  EnterRecord(bus, address, d.type, d.version, d.panelCount);
-  return OpenDeviceFileBytes(bus, address, bytes);
+  if (!DeviceForFile(into, bytes, d)) return false;
+  EnterRecord(into, address, d.type, d.version, d.panelCount);
+  return OpenDeviceFileBytes(into, address, bytes);
 }
 
 bool ConversionExists(unsigned fromType, unsigned fromVersion, unsigned toType, unsigned toVersion) {
@@ -164,20 +165,20 @@ bool ConversionExists(unsigned fromType, unsigned fromVersion, unsigned toType, 
   return FileVersionKnown(fromType, fromVersion);
 }
 
-bool ConvertDeviceFileBytes(Bus& bus, uint8_t address, const std::vector<uint8_t>& bytes,
+bool ConvertDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes,
                             unsigned toVersion) {
   FileDevice d;
-  if (!DeviceForFile(bus, bytes, d)) return false;
+  if (!DeviceForFile(into, bytes, d)) return false;
   const unsigned toType = ConvertedType(d.type, toVersion);
   if (!ConversionExists(bytes[0], bytes[1], toType, toVersion)) {
-    Attention(bus, _("Преобразование в эту версию невозможно!"));
+    Attention(into, _("Преобразование в эту версию невозможно!"));
     return false;
   }
   const TypeDescriptor* from = TypeDescription(d.type);
   const uint8_t panels =
       toType != d.type && from && from->successorPanels ? from->successorPanels(bytes[1]) : d.panelCount;
-  EnterRecord(bus, address, static_cast<uint8_t>(toType), static_cast<uint8_t>(toVersion), panels);
-  return OpenDeviceFileBytes(bus, address, bytes);
+  EnterRecord(into, address, static_cast<uint8_t>(toType), static_cast<uint8_t>(toVersion), panels);
+  return OpenDeviceFileBytes(into, address, bytes);
 }
 
 std::vector<uint8_t> DeviceMemory(const Configuration& config, uint8_t address) {

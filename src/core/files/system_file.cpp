@@ -212,31 +212,33 @@ class EntryPlanner {
 
 class SystemLoader {
  public:
-  SystemLoader(Bus& bus, const std::vector<uint8_t>& bytes) : bus_(bus), file_(bytes), bytes_(bytes) {}
+  SystemLoader(OpenTarget into, const std::vector<uint8_t>& bytes)
+      : into_(into), file_(bytes), bytes_(bytes) {}
 
   void Run() {
-    std::memcpy(static_cast<void*>(bus_.modules.data()), bytes_.data(), kModuleTableSize);
-    plan_ = EntryPlanner(bytes_, bus_.modules).Plan();
+    std::memcpy(static_cast<void*>(into_.config.modules.data()), bytes_.data(), kModuleTableSize);
+    plan_ = EntryPlanner(bytes_, into_.config.modules).Plan();
     // Record 0 is never a device.
-    bus_.modules[0] = ModuleEntry{};
+    into_.config.modules[0] = ModuleEntry{};
     for (unsigned a = 1; a < kAddresses; ++a) LoadRecord(a);
   }
 
  private:
   void Report(unsigned a, const std::string& text) {
-    const ModuleEntry& e = bus_.Module(a);
+    const ModuleEntry& e = into_.config.Module(a);
     const std::string name = EntryName(e);
     char head[64];
     std::snprintf(head, sizeof head, "%d", static_cast<int>(a));
-    bus_.prompt.Message(_("Внимание"),
-                        std::string(_("Прибор: адрес - ")) + head + _(", тип - ") + name + "\n" + text,
-                        PromptIcon::Warning);
+    into_.prompt.Message(
+        _("Внимание"),
+        std::string(_("Прибор: адрес - ")) + head + _(", тип - ") + name + "\n" + text,
+        PromptIcon::Warning);
   }
 
-  void Drop(unsigned a) { bus_.Module(a) = ModuleEntry{}; }
+  void Drop(unsigned a) { into_.config.Module(a) = ModuleEntry{}; }
 
   void LoadRecord(unsigned a) {
-    ModuleEntry& e = bus_.Module(a);
+    ModuleEntry& e = into_.config.Module(a);
     if (e.Address == 0) {
       // No device here. A device removed from a system keeps its other fields in the record
       // (only its address is cleared), and files are saved so: nothing to report.
@@ -295,46 +297,46 @@ class SystemLoader {
     if (e.Type == kTypeCentral) centralAt_ = a;
 
     if (e.Type == kTypeCentral)
-      std::fill(bus_.central.reference.begin(), bus_.central.reference.end(), 0);
+      std::fill(into_.config.central.reference.begin(), into_.config.central.reference.end(), 0);
     else
-      bus_.images.Prepare(FamilyOfType(e.Type), a);
+      into_.config.images.Prepare(FamilyOfType(e.Type), a);
     if (IsPanelType(e.Type)) CopyCatalogueName(e);
-    bus_.events.DeviceFound(e);
+    into_.events.DeviceFound(e);
     if (!e.ConfigLoaded) return;
 
-    bus_.fullWrite[a] = true;
+    into_.config.fullWrite[a] = true;
     if (!ReadImage(a)) {
       Corrupted(a);
       return;
     }
-    ++bus_.deviceCount;
-    RebuildGroups(bus_, static_cast<uint8_t>(a));
+    ++into_.config.deviceCount;
+    RebuildGroups(into_, static_cast<uint8_t>(a));
   }
 
   void Corrupted(unsigned a) {
     Report(a, _("Файл конфигурации запорчен!"));
-    bus_.Module(a).ConfigLoaded = 0;
+    into_.config.Module(a).ConfigLoaded = 0;
   }
 
   // Reads the image behind the entry's header, where the reader stands.
   bool ReadImage(unsigned a) {
-    ModuleEntry& e = bus_.Module(a);
+    ModuleEntry& e = into_.config.Module(a);
     if (e.Type == kTypeCentral && e.Version == 100) {
       if (file_.Remaining() < central::kImage100Size) return false;
-      file_.Read(bus_.central.load100.data(), central::kImage100Size);
-      central::ChangeVer(bus_.central, 100);
+      file_.Read(into_.config.central.load100.data(), central::kImage100Size);
+      central::ChangeVer(into_.config.central, 100);
       return true;
     }
     if (e.Type == kTypeCentral) {
       if (file_.Remaining() < central::kImageSize) return false;
-      file_.Read(bus_.central.current.data(), central::kImageSize);
+      file_.Read(into_.config.central.current.data(), central::kImageSize);
       return true;
     }
     const Layout* layout = EntryLayout(e);
-    return layout && ReadBlock(bus_, *layout, file_, static_cast<uint8_t>(a));
+    return layout && ReadBlock(into_.config, *layout, file_, static_cast<uint8_t>(a));
   }
 
-  Bus& bus_;
+  OpenTarget into_;
   ByteReader file_;
   const std::vector<uint8_t>& bytes_;
   EntryPlan plan_{};
@@ -369,29 +371,29 @@ bool SaveSystemFile(Bus& bus, const std::string& path) {
   return true;
 }
 
-bool OpenSystemFile(Bus& bus, const std::string& path) {
+bool OpenSystemFile(OpenTarget into, const std::string& path) {
   std::vector<uint8_t> bytes;
   bool notRegular = false;
   if (!ReadFileBytes(path, kMaxSystemFile, bytes, &notRegular)) {
-    Attention(bus, FileReadFailureText(notRegular));
+    Attention(into, FileReadFailureText(notRegular));
     return false;
   }
-  return OpenSystemFileBytes(bus, bytes);
+  return OpenSystemFileBytes(into, bytes);
 }
 
-bool OpenSystemFileBytes(Bus& bus, const std::vector<uint8_t>& bytes) {
+bool OpenSystemFileBytes(OpenTarget into, const std::vector<uint8_t>& bytes) {
   if (bytes.size() < kModuleTableSize) {
-    Attention(bus, _("Файл конфигурации запорчен!"));
+    Attention(into, _("Файл конфигурации запорчен!"));
     return false;
   }
-  if (bus.deviceCount != 0 &&
-      !bus.prompt.Question(_("Внимание"), _("Заменить текущую конфигурацию системы!"),
-                           PromptIcon::Question))
+  if (into.config.deviceCount != 0 &&
+      !into.prompt.Question(_("Внимание"), _("Заменить текущую конфигурацию системы!"),
+                            PromptIcon::Question))
     return false;
-  bus.deviceCount = 0;
-  bus.events.ClearTree();
-  bus.events.RedrawList();
-  SystemLoader(bus, bytes).Run();
+  into.config.deviceCount = 0;
+  into.events.ClearTree();
+  into.events.RedrawList();
+  SystemLoader(into, bytes).Run();
   return true;
 }
 

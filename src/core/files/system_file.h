@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bus/bus.h"
+#include "files/open_target.h"
 
 namespace vestrel::files {
 
@@ -33,8 +34,8 @@ bool SaveSystemFile(Bus& bus, const std::string& path);
 // are found by the sizes their records give, so a spoiled record or entry does not move the
 // entries after it. Returns false when nothing was loaded because the file could not be read,
 // was too short for its table, or the person said No.
-bool OpenSystemFile(Bus& bus, const std::string& path);
-bool OpenSystemFileBytes(Bus& bus, const std::vector<uint8_t>& bytes);
+bool OpenSystemFile(OpenTarget into, const std::string& path);
+bool OpenSystemFileBytes(OpenTarget into, const std::vector<uint8_t>& bytes);
 
 // Size of the device entry that a record stands for (header bytes included), or 0 when the
 // record's type and version have none.

@@ -154,7 +154,7 @@ void CompareCommands::CompareWithFileClick() {
   // selected address.
   std::optional<compare::Snapshot> file;
   if (files::GuessFileKind(path, bytes) == files::FileKind::System) {
-    const auto system = compare::SystemFileSnapshots(bytes, window_.prompt(), bus.settings);
+    const auto system = compare::SystemFileSnapshots(bytes, window_.prompt());
     if (!system) return;
     for (const compare::Snapshot& s : *system)
       if (s.address == a) file = s;
@@ -163,7 +163,7 @@ void CompareCommands::CompareWithFileClick() {
       return;
     }
   } else {
-    file = compare::DeviceFileSnapshot(bytes, window_.prompt(), bus.settings);
+    file = compare::DeviceFileSnapshot(bytes, window_.prompt());
     if (!file) return;
   }
   const std::optional<compare::Snapshot> current = compare::SnapshotOf(bus, a);
