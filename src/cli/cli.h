@@ -76,9 +76,6 @@ const std::vector<Command>& Commands();
 
 std::unique_ptr<CliPrompt> MakeCliPrompt(const std::string& answer);
 
-// Strict decimal parse of an argument within [lo, hi]; false on anything else.
-bool ParseNumber(const std::string& text, long lo, long hi, long& out);
-
 // ---- Helpers of the command files ----------------------------------------------------------
 
 // Text that may come from a file or a device (names, captions, paths), made safe for a terminal:
