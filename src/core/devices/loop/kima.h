@@ -78,11 +78,11 @@ std::string StateCaption(int s);
 int LinesInUse(uint8_t lineMode);
 
 inline constexpr CodeRow ComponentTypeTable[5] = {
-    {"0 - Компонент отсутствует", 0, 70},
-    {"1 - Пожарный автоматический", 1, 6},
-    {"2 - Пожарный ручной", 2, 69},
-    {"3 - Адресный расширитель", 3, 71},
-    {"4 - Технологический компонент", 4, 41},
+    {"0 - Компонент отсутствует", 0, kIconNoComponent},
+    {"1 - Пожарный автоматический", 1, kIconFireDetector},
+    {"2 - Пожарный ручной", 2, kIconManualCallPoint},
+    {"3 - Адресный расширитель", 3, kIconAddressExpander},
+    {"4 - Технологический компонент", 4, kIconTechnological},
 };
 
 // The relay program table of the twenty-loop module without its row "11 - Включение АСПТ".

@@ -77,18 +77,18 @@ void ChangeVer101(uint8_t* image, uint8_t address, unsigned fromVersion);
 void ChangeVer100(uint8_t* image, unsigned fromVersion);
 
 inline constexpr CodeRow LoopTypeTableV101[5] = {
-    {"0 - Активный (паралл.) шлейф", 0, 6},
-    {"1 - Комбинированный шлейф", 1, 39},
-    {"2 - Пассивный (послед.) шлейф", 2, 40},
-    {"4 - Технологический шлейф с контролем", 4, 41},
-    {"5 - Технологический шлейф", 5, 41},
+    {"0 - Активный (паралл.) шлейф", 0, kIconFireDetector},
+    {"1 - Комбинированный шлейф", 1, kIconCombinedLoop},
+    {"2 - Пассивный (послед.) шлейф", 2, kIconHeatLoop},
+    {"4 - Технологический шлейф с контролем", 4, kIconTechnological},
+    {"5 - Технологический шлейф", 5, kIconTechnological},
 };
 
 inline constexpr CodeRow LoopTypeTableV100[4] = {
-    {"0 - Дымовой шлейф", 0, 6},
-    {"1 - Комбинированный шлейф", 1, 39},
-    {"2 - Тепловой шлейф", 2, 40},
-    {"5 - Технологический шлейф", 5, 41},
+    {"0 - Дымовой шлейф", 0, kIconFireDetector},
+    {"1 - Комбинированный шлейф", 1, kIconCombinedLoop},
+    {"2 - Тепловой шлейф", 2, kIconHeatLoop},
+    {"5 - Технологический шлейф", 5, kIconTechnological},
 };
 
 inline constexpr CodeRow RelayProgramTable[18] = {
