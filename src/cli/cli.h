@@ -76,9 +76,6 @@ const std::vector<Command>& Commands();
 
 std::unique_ptr<CliPrompt> MakeCliPrompt(const std::string& answer);
 
-// Strict decimal parse of an argument within [lo, hi]; false on anything else.
-bool ParseNumber(const std::string& text, long lo, long hi, long& out);
-
 // ---- Helpers of the command files ----------------------------------------------------------
 
 // Text that may come from a file or a device (names, captions, paths), made safe for a terminal:
@@ -102,8 +99,9 @@ struct ParsedArgs {
     return it == values.end() ? nullptr : &it->second;
   }
 };
-// `valued` options take the next argument as their value, `flags` take none. Anything else that
-// starts with "-" (other than "-" alone) is refused, as is a positional count outside
+// `valued` options take the next argument as their value, `flags` take none (read by the shared
+// OptionReader, the first fault in the order written). Anything else that starts with "-"
+// (other than "-" alone and a negative number) is refused, as is a positional count outside
 // [minPositional, maxPositional]. On refusal the usage error is printed and false returned.
 bool ParseArgs(const Context& ctx, const std::vector<std::string>& valued,
                const std::vector<std::string>& flags, std::size_t minPositional,

@@ -1,5 +1,6 @@
 // new TYPE VERSION --address A [--panels N] -o FILE.dmp: the default configuration of a device
 // type and firmware version, saved as a device file.
+#include "app/command_line.h"
 #include "app/i18n.h"
 #include "bus/declare.h"
 #include "cli/cli.h"
@@ -16,7 +17,7 @@ int Run(Context& ctx) {
   ParsedArgs args;
   if (!ParseArgs(ctx, {"--address", "--panels", "-o"}, {}, 2, 2, args)) return kUsage;
   long type = 0;
-  if (!ParseNumber(args.positional[0], 0, 255, type)) return UsageError(ctx, std::string(_("неверный тип прибора ")) + args.positional[0]);
+  if (!ParseDecimal(args.positional[0], 0, 255, type)) return UsageError(ctx, std::string(_("неверный тип прибора ")) + args.positional[0]);
   unsigned version = 0;
   if (!ParseVersion(ctx, args.positional[1], version)) return kUsage;
   if (!args.Value("--address") || !args.Value("-o")) return UsageError(ctx, _("нужны --address и -o"));
@@ -35,7 +36,7 @@ int Run(Context& ctx) {
     const TypeDescriptor* t = TypeDescription(static_cast<unsigned>(type));
     const long most = t && t->maxPanels > 0 ? t->maxPanels : 0;
     if (most == 0) return UsageError(ctx, _("--panels бывает только у панелей индикации (тип 2 и 5)"));
-    if (!ParseNumber(*p, 0, most, panels))
+    if (!ParseDecimal(*p, 0, most, panels))
       return UsageError(ctx, std::string(_("неверное число панелей ")) + *p);
   }
 

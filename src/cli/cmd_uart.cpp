@@ -1,6 +1,9 @@
 // uart get|set|defaults ADDR [NAME=VALUE]...: the serial-interface parameters of the central unit.
 #include <cstdio>
 
+#include <fmt/printf.h>
+
+#include "app/command_line.h"
 #include "app/i18n.h"
 #include "central/uart.h"
 #include "cli/cli.h"
@@ -56,11 +59,8 @@ int Run(Context& ctx) {
     if (index < 0) return UsageError(ctx, std::string(_("неизвестный параметр ")) + pair);
     const long most = central::UartParameterTable()[static_cast<std::size_t>(index)].milliseconds ? 1000 : 10;
     long value = 0;
-    if (!ParseNumber(pair.substr(eq + 1), 0, most, value)) {
-      char text[200];
-      std::snprintf(text, sizeof text, _("%s: нужно число от %ld до %ld"), pair.c_str(), 0L, most);
-      return UsageError(ctx, text);
-    }
+    if (!ParseDecimal(pair.substr(eq + 1), 0, most, value))
+      return UsageError(ctx, fmt::sprintf(_("%s: нужно число от %ld до %ld"), pair, 0L, most));
     changes.emplace_back(index, value);
   }
 

@@ -1,13 +1,16 @@
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
 
+#include <fmt/printf.h>
+
+#include "app/command_line.h"
 #include "app/edition.h"
 #include "app/i18n.h"
 #include "app/tune_system.h"
@@ -93,11 +96,6 @@ int FinishTrace(FrameTrace& trace, int code) {
   return code == kOk ? kFileError : code;
 }
 
-std::string Format(const char* fmt, const char* a, long lo = 0, long hi = 0) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, fmt, a, lo, hi);
-  return buf;
-}
 }  // namespace
 
 bool RegisterCommand(Command command) {
@@ -106,18 +104,6 @@ bool RegisterCommand(Command command) {
 }
 
 const std::vector<Command>& Commands() { return Registry(); }
-
-bool ParseNumber(const std::string& text, long lo, long hi, long& out) {
-  if (text.empty() || text.size() > 12) return false;
-  std::size_t i = (lo < 0 && text[0] == '-') ? 1 : 0;
-  if (i == text.size()) return false;
-  for (std::size_t k = i; k < text.size(); ++k)
-    if (!std::isdigit(static_cast<unsigned char>(text[k]))) return false;
-  const long v = std::strtol(text.c_str(), nullptr, 10);
-  if (v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
 
 }  // namespace vestrel::cli
 
@@ -131,69 +117,89 @@ int main(int argc, char** argv) {
   UseLanguage(LanguageCodeForIndex(ctx.options.settings.LanguageIndex));
   if (settingsRefused) Fail(kOk, std::string(_("Файл настроек не является обычным файлом; взяты настройки по умолчанию: ")) + kSettingsFileName);
   std::string tracePath;
-  int i = 1;
-  for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
-    std::string opt = argv[i];
-    auto value = [&](long lo, long hi, long& out) {
-      if (i + 1 >= argc || !ParseNumber(argv[i + 1], lo, hi, out)) {
-        Fail(kUsage, Format(_("%s: нужно число от %ld до %ld"), opt.c_str(), lo, hi));
-        return false;
-      }
-      ++i;
-      return true;
-    };
+  // Each option is checked as it is read; the first fault on the line is the one told.
+  int refused = kOk;  // the exit code of an option that stopped the reading
+  auto fail = [&](const std::string& text) {
+    refused = Fail(kUsage, text);
+    return false;
+  };
+  auto needsValue = [&](const std::string& opt, const std::optional<std::string>& v) {
+    return !v || v->empty() ? fail(fmt::sprintf(_("параметру %s нужно значение"), opt)) : true;
+  };
+  auto number = [&](const std::string& opt, const std::optional<std::string>& v, long lo, long hi, long& out) {
+    return v && ParseDecimal(*v, lo, hi, out) ? true : fail(fmt::sprintf(_("%s: нужно число от %ld до %ld"), opt, lo, hi));
+  };
+  OptionReader reader(OptionReader::Others::StopAtFirst);
+  reader.Valued("--edition", [&](const std::string& opt, const std::optional<std::string>& e) {
+    if (e != "2010" && e != "1052") return fail(fmt::sprintf(_("%s: нужно 2010 или 1052"), opt));
+    SetEdition(e == "1052" ? Edition::V1052 : Edition::V2010);
+    return true;
+  });
+  reader.Valued("--port", [&](const std::string& opt, const std::optional<std::string>& v) {
+    if (!needsValue(opt, v)) return false;
+    ctx.options.settings.PortName = *v;
+    return true;
+  });
+  reader.Valued("--baud", [&](const std::string& opt, const std::optional<std::string>& v) {
+    // The rates of the settings dialog; any other would leave the line and its time-outs to
+    // guesswork (a rate of 1 waits half a minute for an empty address).
+    std::string rates;
+    for (int32_t r : kBaudRates) rates += (rates.empty() ? "" : ", ") + std::to_string(r);
     long n = 0;
-    if (opt == "--edition") {
-      const std::string e = i + 1 < argc ? argv[i + 1] : "";
-      if (e != "2010" && e != "1052") return Fail(kUsage, Format(_("%s: нужно 2010 или 1052"), opt.c_str()));
-      ++i;
-      SetEdition(e == "1052" ? Edition::V1052 : Edition::V2010);
-    } else if (opt == "--port") {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') return Fail(kUsage, Format(_("параметру %s нужно значение"), opt.c_str()));
-      ctx.options.settings.PortName = argv[++i];
-    } else if (opt == "--baud") {
-      // The rates of the settings dialog; any other would leave the line and its time-outs to
-      // guesswork (a rate of 1 waits half a minute for an empty address).
-      std::string rates;
-      for (int32_t r : kBaudRates) rates += (rates.empty() ? "" : ", ") + std::to_string(r);
-      const bool known = i + 1 < argc && ParseNumber(argv[i + 1], 1, 4000000, n) &&
-                         std::find(kBaudRates.begin(), kBaudRates.end(), n) != kBaudRates.end();
-      if (!known) return Fail(kUsage, opt + ": " + _("нужна одна из скоростей:") + " " + rates);
-      ++i;
-      ctx.options.settings.BaudRate = static_cast<int32_t>(n);
-    } else if (opt == "--repeat") {
-      if (!value(0, 255, n)) return kUsage;
-      ctx.options.settings.RepetRead = static_cast<uint8_t>(n);
-      ctx.options.settings.RepetSearch = static_cast<int32_t>(n);
-    } else if (opt == "--timeout") {
-      if (!value(0, 60000, n)) return kUsage;
-      ctx.options.settings.TimeOutRead = ctx.options.settings.TimeOutWrite = static_cast<int32_t>(n);
-    } else if (opt == "--trace") {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') return Fail(kUsage, Format(_("параметру %s нужно значение"), opt.c_str()));
-      tracePath = argv[++i];
-    } else if (opt == "--yes" || opt == "--no") {
+    const bool known = v && ParseDecimal(*v, 1, 4000000, n) &&
+                       std::find(kBaudRates.begin(), kBaudRates.end(), n) != kBaudRates.end();
+    if (!known) return fail(opt + ": " + _("нужна одна из скоростей:") + " " + rates);
+    ctx.options.settings.BaudRate = static_cast<int32_t>(n);
+    return true;
+  });
+  reader.Valued("--repeat", [&](const std::string& opt, const std::optional<std::string>& v) {
+    long n = 0;
+    if (!number(opt, v, 0, 255, n)) return false;
+    ctx.options.settings.RepetRead = static_cast<uint8_t>(n);
+    ctx.options.settings.RepetSearch = static_cast<int32_t>(n);
+    return true;
+  });
+  reader.Valued("--timeout", [&](const std::string& opt, const std::optional<std::string>& v) {
+    long n = 0;
+    if (!number(opt, v, 0, 60000, n)) return false;
+    ctx.options.settings.TimeOutRead = ctx.options.settings.TimeOutWrite = static_cast<int32_t>(n);
+    return true;
+  });
+  reader.Valued("--trace", [&](const std::string& opt, const std::optional<std::string>& v) {
+    if (!needsValue(opt, v)) return false;
+    tracePath = *v;
+    return true;
+  });
+  for (const char* answer : {"--yes", "--no"})
+    reader.Flag(answer, [&](const std::string& opt) {
       ctx.options.answer = opt.substr(2);
-    } else if (opt == "--help") {
-      Usage(stdout);
-      return FinishOutput(kOk);
-    } else {
-      Fail(kUsage, Format(_("неизвестный параметр %s"), opt.c_str()));
-      Usage(stderr);
-      return kUsage;
-    }
-  }
-  if (i >= argc) {
+      return true;
+    });
+  reader.Flag("--help", [&](const std::string&) {
+    Usage(stdout);
+    refused = FinishOutput(kOk);
+    return false;
+  });
+  const OptionReader::Outcome read = reader.Read(std::vector<std::string>(argv + 1, argv + argc));
+  if (read.kind == OptionReader::Outcome::Stopped) return refused;
+  const std::vector<std::string>& rest = read.rest;
+  if (!rest.empty() && rest.front().rfind("--", 0) == 0) {
+    Fail(kUsage, fmt::sprintf(_("неизвестный параметр %s"), rest.front()));
     Usage(stderr);
     return kUsage;
   }
-  const std::string name = argv[i++];
+  if (rest.empty()) {
+    Usage(stderr);
+    return kUsage;
+  }
+  const std::string& name = rest.front();
   if (name == "help") {
     Usage(stdout);
     return FinishOutput(kOk);
   }
   for (const Command& c : Commands()) {
     if (c.name != name) continue;
-    ctx.args.assign(argv + i, argv + argc);
+    ctx.args.assign(rest.begin() + 1, rest.end());
     auto prompt = MakeCliPrompt(ctx.options.answer);
     ctx.prompt = prompt.get();
     ctx.command = &c;
@@ -207,7 +213,7 @@ int main(int argc, char** argv) {
     const int code = FinishOutput(c.run(ctx));
     return trace ? FinishTrace(*trace, code) : code;
   }
-  Fail(kUsage, Format(_("неизвестная команда %s"), name.c_str()));
+  Fail(kUsage, fmt::sprintf(_("неизвестная команда %s"), name));
   Usage(stderr);
   return kUsage;
 }

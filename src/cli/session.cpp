@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include <fmt/printf.h>
+
 #include "app/i18n.h"
 #include "bus/nodes.h"
 #include "bus/probe.h"
@@ -62,12 +64,9 @@ int BusSession::Identify(uint8_t address) {
       return kFailed;
     case ProbeResult::Nobody:
       return Fail(kNoDevice, std::string(_("Нет ответа по адресу ")) + std::to_string(address));
-    case ProbeResult::Unknown: {
-      char text[160];
-      std::snprintf(text, sizeof text, _("По адресу %d ответил прибор неизвестного типа %d или версии %d"),
-                    address, p.type, p.version);
-      return Fail(kFailed, text);
-    }
+    case ProbeResult::Unknown:
+      return Fail(kFailed, fmt::sprintf(_("По адресу %d ответил прибор неизвестного типа %d или версии %d"),
+                                        address, p.type, p.version));
     case ProbeResult::Found:
       break;
   }

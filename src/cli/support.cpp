@@ -1,7 +1,11 @@
 // Helpers shared by the command files: argument parsing, errors, file reading.
+#include <cctype>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
+#include <fmt/printf.h>
+
+#include "app/command_line.h"
 #include "app/i18n.h"
 #include "cli/cli.h"
 #include "files/device_file.h"
@@ -9,15 +13,6 @@
 #include "files/system_file.h"
 
 namespace vestrel::cli {
-
-namespace {
-std::string Format(const char* fmt, const std::string& a) {
-  const int n = std::snprintf(nullptr, 0, fmt, a.c_str());
-  std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-  std::snprintf(s.data(), s.size() + 1, fmt, a.c_str());
-  return s;
-}
-}  // namespace
 
 std::string Visible(const std::string& text, bool keepLines) {
   static const char* hex = "0123456789abcdef";
@@ -62,30 +57,28 @@ bool ParseArgs(const Context& ctx, const std::vector<std::string>& valued,
                const std::vector<std::string>& flags, std::size_t minPositional,
                std::size_t maxPositional, ParsedArgs& out) {
   out = ParsedArgs{};
-  auto in = [](const std::vector<std::string>& list, const std::string& s) {
-    for (const std::string& x : list)
-      if (x == s) return true;
-    return false;
-  };
-  for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-    const std::string& a = ctx.args[i];
-    if (a.size() > 1 && a[0] == '-' && !(a.size() > 1 && std::isdigit(static_cast<unsigned char>(a[1])))) {
-      if (in(valued, a)) {
-        if (i + 1 >= ctx.args.size()) {
-          UsageError(ctx, Format(_("параметру %s нужно значение"), a));
-          return false;
-        }
-        out.values[a] = ctx.args[++i];
-      } else if (in(flags, a)) {
-        out.flags.insert(a);
-      } else {
-        UsageError(ctx, Format(_("неизвестный параметр %s"), a));
+  OptionReader reader(OptionReader::Others::Collect);
+  for (const std::string& name : valued)
+    reader.Valued(name, [&](const std::string& opt, const std::optional<std::string>& v) {
+      if (!v) {
+        UsageError(ctx, fmt::sprintf(_("параметру %s нужно значение"), opt));
         return false;
       }
-      continue;
-    }
-    out.positional.push_back(a);
+      out.values[opt] = *v;
+      return true;
+    });
+  for (const std::string& name : flags)
+    reader.Flag(name, [&](const std::string& opt) {
+      out.flags.insert(opt);
+      return true;
+    });
+  const OptionReader::Outcome read = reader.Read(ctx.args);
+  if (read.kind == OptionReader::Outcome::Stopped) return false;
+  if (read.kind == OptionReader::Outcome::Stray) {
+    UsageError(ctx, fmt::sprintf(_("неизвестный параметр %s"), read.stray));
+    return false;
   }
+  out.positional = read.positional;
   if (out.positional.size() < minPositional || out.positional.size() > maxPositional) {
     UsageError(ctx, _("неверное число аргументов"));
     return false;
@@ -95,8 +88,8 @@ bool ParseArgs(const Context& ctx, const std::vector<std::string>& valued,
 
 bool ParseAddress(const Context& ctx, const std::string& text, uint8_t& out) {
   long v = 0;
-  if (!ParseNumber(text, 1, 127, v)) {
-    UsageError(ctx, Format(_("неверный адрес %s (нужно число от 1 до 127)"), text));
+  if (!ParseDecimal(text, 1, 127, v)) {
+    UsageError(ctx, fmt::sprintf(_("неверный адрес %s (нужно число от 1 до 127)"), text));
     return false;
   }
   out = static_cast<uint8_t>(v);
@@ -107,19 +100,19 @@ bool ParseVersion(const Context& ctx, const std::string& text, unsigned& out) {
   long v = 0;
   const std::size_t dot = text.find('.');
   if (dot == std::string::npos) {
-    if (ParseNumber(text, 100, 255, v)) {
+    if (ParseDecimal(text, 100, 255, v)) {
       out = static_cast<unsigned>(v);
       return true;
     }
   } else if (text.size() - dot == 3) {
     long major = 0, minor = 0;
-    if (ParseNumber(text.substr(0, dot), 1, 2, major) && ParseNumber(text.substr(dot + 1), 0, 99, minor) &&
+    if (ParseDecimal(text.substr(0, dot), 1, 2, major) && ParseDecimal(text.substr(dot + 1), 0, 99, minor) &&
         std::isdigit(static_cast<unsigned char>(text[dot + 1]))) {
       out = static_cast<unsigned>(major * 100 + minor);
       return true;
     }
   }
-  UsageError(ctx, Format(_("неверная версия %s (например 101 или 1.01)"), text));
+  UsageError(ctx, fmt::sprintf(_("неверная версия %s (например 101 или 1.01)"), text));
   return false;
 }
 

@@ -1,8 +1,8 @@
 #include "bus_model.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "app/command_line.h"
 #include "central/image.h"
 #include "link/checksum.h"
 
@@ -12,15 +12,6 @@ namespace {
 constexpr uint8_t kIdentify = 13, kReadByte = 5, kWriteByte = 9, kEndWrite = 23, kAddress = 15;
 constexpr uint8_t kReadBlock = 67, kWriteBlock = 65, kUartRead = 63, kUartWrite = 61;
 constexpr uint8_t kClockLo = 0x0B, kClockHi = 0x29;
-
-bool ParseInt(const std::string& s, long lo, long hi, long& out) {
-  if (s.empty() || s.size() > 9) return false;
-  char* end = nullptr;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  if (*end != '\0' || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
 
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> parts;
@@ -83,24 +74,24 @@ bool ParseFault(const std::string& text, Fault& fault, std::string& error) {
   else return false;
   long n = 0;
   if (parts[1] == "all") f.address = -1;
-  else if (ParseInt(parts[1], 1, 127, n)) f.address = static_cast<int>(n);
+  else if (ParseDecimal(parts[1], 1, 127, n)) f.address = static_cast<int>(n);
   else return false;
   for (std::size_t i = 2; i < parts.size(); ++i) {
     const std::string& o = parts[i];
     if (o == "once") f.first = 1;
-    else if (o.rfind("every=", 0) == 0 && ParseInt(o.substr(6), 1, 1000000, n)) f.every = static_cast<int>(n);
-    else if (o.rfind("phase=", 0) == 0 && ParseInt(o.substr(6), 0, 999999, n)) f.phase = static_cast<int>(n);
-    else if (o.rfind("first=", 0) == 0 && ParseInt(o.substr(6), 1, 1000000, n)) f.first = static_cast<int>(n);
-    else if (o.rfind("at=", 0) == 0 && f.kind == FaultKind::StoreWrong && ParseInt(o.substr(3), 0, 65535, n))
+    else if (o.rfind("every=", 0) == 0 && ParseDecimal(o.substr(6), 1, 1000000, n)) f.every = static_cast<int>(n);
+    else if (o.rfind("phase=", 0) == 0 && ParseDecimal(o.substr(6), 0, 999999, n)) f.phase = static_cast<int>(n);
+    else if (o.rfind("first=", 0) == 0 && ParseDecimal(o.substr(6), 1, 1000000, n)) f.first = static_cast<int>(n);
+    else if (o.rfind("at=", 0) == 0 && f.kind == FaultKind::StoreWrong && ParseDecimal(o.substr(3), 0, 65535, n))
       f.at = n;
     else if (o == "cmd=clock") f.command = Fault::kClockCommand;
-    else if (o.rfind("cmd=", 0) == 0 && ParseInt(o.substr(4), 0, 255, n)) f.command = static_cast<int>(n);
+    else if (o.rfind("cmd=", 0) == 0 && ParseDecimal(o.substr(4), 0, 255, n)) f.command = static_cast<int>(n);
     else if (o.rfind("arg=", 0) == 0) {
       const auto range = Split(o.substr(4), '-');
       long hi = 0;
-      if (range.size() > 2 || !ParseInt(range[0], 0, 255, n)) return false;
+      if (range.size() > 2 || !ParseDecimal(range[0], 0, 255, n)) return false;
       if (range.size() == 1) hi = n;
-      else if (!ParseInt(range[1], n, 255, hi)) return false;
+      else if (!ParseDecimal(range[1], n, 255, hi)) return false;
       f.argLow = static_cast<int>(n);
       f.argHigh = static_cast<int>(hi);
     } else return false;

@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 
+#include "app/command_line.h"
 #include "demo_building.h"
 
 namespace vestrel::sim {
@@ -368,97 +371,107 @@ std::vector<Device> DemoDevices() {
   return out;
 }
 
-namespace {
-bool Number(const std::string& s, long lo, long hi, long& out) {
-  if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-  out = std::strtol(s.c_str(), nullptr, 10);
-  return out >= lo && out <= hi;
-}
-}  // namespace
-
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
   CommandLine cl;
   std::vector<Device> explicitDevices;
   std::vector<std::pair<uint8_t, std::string>> images;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& v) {
-      if (i + 1 >= args.size()) {
+  OptionReader reader(OptionReader::Others::Refuse);
+  // An option whose value is taken as it is.
+  auto text = [&](const char* names, std::string& into) {
+    reader.Valued(names, [&](const std::string& a, const std::optional<std::string>& v) {
+      if (!v) {
         error = a + " needs a value";
         return false;
       }
-      v = args[++i];
+      into = *v;
       return true;
-    };
-    std::string v;
-    long n = 0;
-    if (a == "--help" || a == "-h") {
-      cl.help = true;
-    } else if (a == "--port") {
-      if (!value(cl.port)) return false;
-    } else if (a == "--pty") {
-      if (!value(cl.pty)) return false;
-    } else if (a == "--device") {
-      if (!value(v)) return false;
-      std::vector<long> f;
-      std::string::size_type start = 0;
-      for (;;) {
-        const auto pos = v.find(':', start);
-        long x = 0;
-        if (!Number(v.substr(start, pos - start), 0, 255, x)) f.push_back(-1);
-        else f.push_back(x);
-        if (pos == std::string::npos) break;
-        start = pos + 1;
-      }
-      if (f.size() < 3 || f.size() > 4 || f[0] < 1 || f[0] > 127 || f[1] < 0 || f[2] < 0 ||
-          (f.size() == 4 && f[3] < 0)) {
-        error = "bad device '" + v + "' (ADDR:TYPE:VERSION[:VARIANT], ADDR 1..127, others 0..255)";
+    });
+  };
+  // An option whose value is checked; `take` gives false with `error` set when it is not sound.
+  auto checked = [&](const char* names, std::function<bool(const std::string&)> take) {
+    reader.Valued(names, [&, take](const std::string& a, const std::optional<std::string>& v) {
+      if (!v) {
+        error = a + " needs a value";
         return false;
       }
-      for (const Device& d : explicitDevices)
-        if (d.address == f[0]) {
-          error = "two devices at address " + std::to_string(f[0]);
-          return false;
-        }
-      explicitDevices.push_back(MakeDevice(static_cast<uint8_t>(f[0]), static_cast<uint8_t>(f[1]),
-                                           static_cast<uint8_t>(f[2]), f.size() == 4 ? static_cast<uint8_t>(f[3]) : 0));
-    } else if (a == "--image") {
-      if (!value(v)) return false;
-      const auto eq = v.find('=');
-      if (eq == std::string::npos || !Number(v.substr(0, eq), 1, 127, n) || eq + 1 == v.size()) {
-        error = "bad image '" + v + "' (ADDR=FILE.dmp)";
-        return false;
-      }
-      images.emplace_back(static_cast<uint8_t>(n), v.substr(eq + 1));
-    } else if (a == "--demo") {
-      cl.demo = true;
-    } else if (a == "--baud") {
-      if (!value(v) || !Number(v, 50, 4000000, n)) {
-        error = "--baud needs a line speed";
-        return false;
-      }
-      cl.run.baud = static_cast<int>(n);
-    } else if (a == "--pace") {
-      cl.run.pace = true;
-    } else if (a == "--usb-burst") {
-      if (!value(v) || !Number(v, 1, 1000, n)) {
-        error = "--usb-burst needs a latency in ms (1..1000)";
-        return false;
-      }
-      cl.run.usbBurstMs = static_cast<int>(n);
-    } else if (a == "--fault") {
-      if (!value(v)) return false;
-      Fault f;
-      if (!ParseFault(v, f, error)) return false;
-      cl.faults.push_back(f);
-    } else if (a == "--trace") {
-      if (!value(cl.run.traceFile)) return false;
-    } else if (a == "--exit-on-hangup") {
-      cl.run.exitOnHangup = true;
-    } else {
-      error = "unknown argument '" + a + "'";
+      return take(*v);
+    });
+  };
+  auto flag = [&](const char* names, bool& into) {
+    reader.Flag(names, [&into](const std::string&) { return into = true; });
+  };
+  flag("-h,--help", cl.help);
+  text("--port", cl.port);
+  text("--pty", cl.pty);
+  checked("--device", [&](const std::string& v) {
+    std::vector<long> f;
+    std::string::size_type start = 0;
+    for (;;) {
+      const auto pos = v.find(':', start);
+      long x = 0;
+      if (!ParseDecimal(v.substr(start, pos - start), 0, 255, x)) f.push_back(-1);
+      else f.push_back(x);
+      if (pos == std::string::npos) break;
+      start = pos + 1;
+    }
+    if (f.size() < 3 || f.size() > 4 || f[0] < 1 || f[0] > 127 || f[1] < 0 || f[2] < 0 ||
+        (f.size() == 4 && f[3] < 0)) {
+      error = "bad device '" + v + "' (ADDR:TYPE:VERSION[:VARIANT], ADDR 1..127, others 0..255)";
       return false;
     }
+    for (const Device& d : explicitDevices)
+      if (d.address == f[0]) {
+        error = "two devices at address " + std::to_string(f[0]);
+        return false;
+      }
+    explicitDevices.push_back(MakeDevice(static_cast<uint8_t>(f[0]), static_cast<uint8_t>(f[1]),
+                                         static_cast<uint8_t>(f[2]), f.size() == 4 ? static_cast<uint8_t>(f[3]) : 0));
+    return true;
+  });
+  checked("--image", [&](const std::string& v) {
+    const auto eq = v.find('=');
+    long n = 0;
+    if (eq == std::string::npos || !ParseDecimal(v.substr(0, eq), 1, 127, n) || eq + 1 == v.size()) {
+      error = "bad image '" + v + "' (ADDR=FILE.dmp)";
+      return false;
+    }
+    images.emplace_back(static_cast<uint8_t>(n), v.substr(eq + 1));
+    return true;
+  });
+  flag("--demo", cl.demo);
+  // The line speed and the burst latency say what they need, value or none.
+  reader.Valued("--baud", [&](const std::string&, const std::optional<std::string>& v) {
+    long n = 0;
+    if (!v || !ParseDecimal(*v, 50, 4000000, n)) {
+      error = "--baud needs a line speed";
+      return false;
+    }
+    cl.run.baud = static_cast<int>(n);
+    return true;
+  });
+  flag("--pace", cl.run.pace);
+  reader.Valued("--usb-burst", [&](const std::string&, const std::optional<std::string>& v) {
+    long n = 0;
+    if (!v || !ParseDecimal(*v, 1, 1000, n)) {
+      error = "--usb-burst needs a latency in ms (1..1000)";
+      return false;
+    }
+    cl.run.usbBurstMs = static_cast<int>(n);
+    return true;
+  });
+  checked("--fault", [&](const std::string& v) {
+    Fault f;
+    if (!ParseFault(v, f, error)) return false;
+    cl.faults.push_back(f);
+    return true;
+  });
+  text("--trace", cl.run.traceFile);
+  flag("--exit-on-hangup", cl.run.exitOnHangup);
+  const OptionReader::Outcome read = reader.Read(args);
+  if (read.kind == OptionReader::Outcome::Stopped) return false;
+  if (read.kind == OptionReader::Outcome::Stray) {
+    error = "unknown argument '" + read.stray + "'";
+    return false;
   }
   if (cl.help) {
     out = cl;

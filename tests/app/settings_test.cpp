@@ -11,6 +11,17 @@ TEST(Settings, DefaultsFormatAsTheFactoryLine) {
   EXPECT_EQ(FormatSettings(SystemSettings{}), "COM1 9600 200 200 2 2 2 0|");
 }
 
+// A port path longer than any line buffer is written whole and read back, the line still ends
+// with its "|".
+TEST(Settings, ALongPortPathIsWrittenWhole) {
+  SystemSettings s;
+  s.PortName = "/dev/serial/by-path/" + std::string(600, 'p');
+  s.BaudRate = 19200;
+  const std::string line = FormatSettings(s);
+  EXPECT_EQ(line, s.PortName + " 19200 200 200 2 2 2 0|");
+  EXPECT_EQ(ParseSettings(line).PortName, s.PortName);
+}
+
 TEST(Settings, OnlyARegularFileIsReadOrWritten) {
   test::TempDir dir;
   SystemSettings s;

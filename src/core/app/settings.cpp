@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <fmt/format.h>
+
 namespace vestrel {
 
 int32_t ReadDecimal(std::string_view field) {
@@ -55,11 +57,8 @@ SystemSettings ParseSettings(std::string_view text) {
 }
 
 std::string FormatSettings(const SystemSettings& s) {
-  char line[512];
-  std::snprintf(line, sizeof line, "%s %i %i %i %i %i %i %i|", s.PortName.c_str(), s.BaudRate,
-                s.TimeOutRead, s.TimeOutWrite, s.RepetSearch, s.RepetRead, s.RepetReserve,
-                s.LanguageIndex);
-  return line;
+  return fmt::format("{} {} {} {} {} {} {} {}|", s.PortName, s.BaudRate, s.TimeOutRead, s.TimeOutWrite,
+                     s.RepetSearch, s.RepetRead, s.RepetReserve, s.LanguageIndex);
 }
 
 std::string SettingsPathFromCurrentDirectory() {

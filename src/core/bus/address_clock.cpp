@@ -1,6 +1,6 @@
 #include "bus/address_clock.h"
 
-#include <cstdio>
+#include <fmt/printf.h>
 
 #include "app/i18n.h"
 #include "bus/nodes.h"
@@ -11,10 +11,8 @@ namespace {
 
 std::string RefusalText(const char* lead, uint8_t address, uint8_t type, bool translate) {
   auto tr = [translate](const char* s) { return translate ? _(s) : s; };
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%s%d%s%s\n%s", tr(lead), int{address}, tr(", тип - "),
-                CatalogueRow(type).Name, tr("Изменить адрес прибора невозможно!"));
-  return buf;
+  return fmt::format("{}{}{}{}\n{}", tr(lead), address, tr(", тип - "), CatalogueRow(type).Name,
+                     tr("Изменить адрес прибора невозможно!"));
 }
 
 // The device answered from its new address: its table record, images, full-write flag and tree
@@ -46,19 +44,19 @@ bool AnswersAt(Bus& bus, uint8_t address, const ModuleEntry& record) {
 // the device really is.
 AddressChange LocateAfterLostReply(Bus& bus, uint8_t oldAddress, uint8_t newAddress) {
   const ModuleEntry record = bus.Module(oldAddress);
-  char text[256];
   if (AnswersAt(bus, newAddress, record)) {
     MoveDevice(bus, oldAddress, newAddress);
-    std::snprintf(text, sizeof text,
-                  _("Ответ на смену адреса не получен, но прибор отвечает по новому адресу %d."),
-                  int{newAddress});
-    bus.prompt.Message(_("Внимание"), text, PromptIcon::Information);
+    bus.prompt.Message(_("Внимание"),
+                       fmt::sprintf(_("Ответ на смену адреса не получен, но прибор отвечает по новому адресу %d."),
+                                    int{newAddress}),
+                       PromptIcon::Information);
     return AddressChange::Changed;
   }
   if (AnswersAt(bus, oldAddress, record)) return AddressChange::Unchanged;
-  std::snprintf(text, sizeof text, _("Прибор не отвечает ни по старому адресу %d, ни по новому %d."),
-                int{oldAddress}, int{newAddress});
-  bus.prompt.Message(_("Внимание"), text, PromptIcon::Error);
+  bus.prompt.Message(_("Внимание"),
+                     fmt::sprintf(_("Прибор не отвечает ни по старому адресу %d, ни по новому %d."), int{oldAddress},
+                                  int{newAddress}),
+                     PromptIcon::Error);
   return AddressChange::Lost;
 }
 
@@ -119,10 +117,8 @@ std::array<uint8_t, 6> ClockData(const std::tm& t) {
 }
 
 std::string ClockText(const std::tm& t) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%02d.%02d.%02d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1,
-                t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
-  return buf;
+  return fmt::format("{:02}.{:02}.{:02} {:02}:{:02}:{:02}", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour,
+                     t.tm_min, t.tm_sec);
 }
 
 std::tm LocalTimeNow() {

@@ -1,7 +1,9 @@
 #include "bus/nodes.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "app/cp1251.h"
 #include "app/edition.h"
@@ -9,16 +11,6 @@
 #include "devices/family.h"
 
 namespace vestrel {
-namespace {
-
-std::string Format(const char* fmt, auto... args) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, fmt, args...);
-  return buf;
-}
-
-}  // namespace
-
 std::vector<GroupNode> DeviceGroups(uint8_t type, uint8_t version, uint8_t panelCount) {
   std::vector<GroupNode> g;
   const TypeDescriptor* t = TypeDescription(type);
@@ -27,7 +19,7 @@ std::vector<GroupNode> DeviceGroups(uint8_t type, uint8_t version, uint8_t panel
   if (t->maxPanels >= 0)
     for (int p = 0; p <= (early ? std::min<int>(panelCount, t->maxPanels) : panelCount); ++p)
       g.push_back(GroupNode{early ? kGroupPanel + p : kGroupPanel, 10,
-                            Format("%s%i", _("Панель №"), early ? p + 1 : p), p});
+                            _("Панель №") + std::to_string(early ? p + 1 : p), p});
   for (const GroupNodeRow& s : t->groups)
     if (s.onlyVersion == 0 || s.onlyVersion == version) g.push_back(GroupNode{s.code, s.icon, _(s.caption), -1});
   return g;
@@ -48,14 +40,12 @@ void CopyCatalogueName(ModuleEntry& e) {
 std::string DeviceCaption(const ModuleEntry& e) {
   const std::string name = EntryName(e);
   if (IsPanelType(e.Type))
-    return Format("%.3i %s/%i ver.%i", int{e.Address}, name.c_str(),
-                  PanelIndicators(e.Type, e.PanelCount), int{e.Version});
-  return Format("%.3i %s ver.%i", int{e.Address}, name.c_str(), int{e.Version});
+    return fmt::format("{:03} {}/{} ver.{}", e.Address, name, PanelIndicators(e.Type, e.PanelCount), e.Version);
+  return fmt::format("{:03} {} ver.{}", e.Address, name, e.Version);
 }
 
 std::string MovedCaption(const std::string& oldCaption, unsigned newAddress) {
-  return Format("%.3i%s", static_cast<int>(newAddress),
-                oldCaption.size() > 3 ? oldCaption.c_str() + 3 : "");
+  return fmt::format("{:03}{}", newAddress, oldCaption.size() > 3 ? oldCaption.substr(3) : std::string());
 }
 
 }  // namespace vestrel

@@ -1,6 +1,6 @@
 #include "bus/search.h"
 
-#include <cstdio>
+#include <fmt/printf.h>
 #include <cstring>
 
 #include "app/i18n.h"
@@ -67,10 +67,8 @@ bool AcceptIdentifyReply(const uint8_t* reply, ModuleEntry& e) {
 }
 
 std::string SearchStoppedText(const SearchOutcome& outcome) {
-  char text[256];
-  std::snprintf(text, sizeof text, _("Поиск приборов прерван на адресе %d. Найдено приборов: %d."),
-                int{outcome.stoppedAt}, outcome.found);
-  return text;
+  return fmt::sprintf(_("Поиск приборов прерван на адресе %d. Найдено приборов: %d."), int{outcome.stoppedAt},
+                      outcome.found);
 }
 
 namespace {
@@ -83,11 +81,9 @@ unsigned CentralUnitAddress(const Bus& bus) {
 }
 
 void ReportSecondCentralUnit(Bus& bus, uint8_t address, unsigned kept) {
-  char text[256];
-  std::snprintf(text, sizeof text,
-                _("По адресу %d найден второй прибор Ралеф-УЛМА; он не внесён: конфигурация "
-                  "хранит один центральный прибор (по адресу %d)."),
-                int{address}, static_cast<int>(kept));
+  const std::string text = fmt::sprintf(_("По адресу %d найден второй прибор Ралеф-УЛМА; он не внесён: конфигурация "
+                                          "хранит один центральный прибор (по адресу %d)."),
+                                        int{address}, static_cast<int>(kept));
   bus.prompt.Message(_("Поиск приборов"), text, PromptIcon::Warning);
 }
 

@@ -40,7 +40,7 @@ Outcome TypeEditor::Apply(int loops, int relays, bool forOk) {
   // A new type's row reads "33 User tip #33" until the list is filled again.
   lists::ListRow row;
   row.caption = Fmt("%.2i ", t) + Name();
-  row.icon = 0;
+  row.icon = kIconUserType;
   row.state = t;
   row.subItems = {Num(loops), Num(relays)};
   out.rows = RowChanged(RowChange::Kind::Add, t, std::move(row)).rows;

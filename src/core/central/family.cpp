@@ -3,6 +3,7 @@
 // forms (2.00, and 1.00 that loads as 2.00) are the central unit's own code.
 #include <algorithm>
 
+#include "app/icons.h"
 #include "bus/routines.h"
 #include "central/image.h"
 #include "devices/family.h"
@@ -128,12 +129,12 @@ constexpr Layout kLayouts[] = {
 };
 
 constexpr GroupNodeRow kNodes[] = {
-    {kGroupDeviceTypes, 12, "(01) Типы приборов", 200},
-    {kGroupDevices, 13, "(02) Приборы"},
-    {vestrel::kGroupZones, 14, "(03) Зоны"},
-    {kGroupZoneGroups, 15, "(04) Группы зон"},
-    {kGroupSysRelays, 48, "(05) Реле"},
-    {kGroupPasswords, 36, "(06) Пароли"},
+    {kGroupDeviceTypes, kIconDeviceTypesGroup, "(01) Типы приборов", 200},
+    {kGroupDevices, kIconDevicesGroup, "(02) Приборы"},
+    {vestrel::kGroupZones, kIconZonesGroup, "(03) Зоны"},
+    {kGroupZoneGroups, kIconZoneGroupsGroup, "(04) Группы зон"},
+    {kGroupSysRelays, kIconSysRelaysGroup, "(05) Реле"},
+    {kGroupPasswords, kIconPasswordsGroup, "(06) Пароли"},
 };
 // Every list has its own window, at the row's element.
 constexpr ElementPageRow kTableWindows[] = {
@@ -150,8 +151,8 @@ constexpr TypeDescriptor kTypes[] = {{
     .name = "Ралеф-УЛМА",
     .description = "central unit",
     .loops = 3,
-    .treeIcon = 1,
-    .listIcon = 1,
+    .treeIcon = kIconCentralUnit,
+    .listIcon = kIconCentralUnit,
     .slots = {{200, ReadCentralUnit, WriteCentralUnit, PrepareCentralUnit}},
     .groups = kNodes,
     .elementPages = kTableWindows,
@@ -172,10 +173,10 @@ constexpr Layout kLayouts1052[] = {
 };
 
 constexpr GroupNodeRow kNodes1052[] = {
-    {kGroupDevices, 13, "(02) Приборы"},
-    {vestrel::kGroupZones, 14, "(03) Зоны"},
-    {kGroupSysRelays, 48, "(05) Реле"},
-    {kGroupPasswords, 36, "(06) Пароли"},
+    {kGroupDevices, kIconDevicesGroup, "(02) Приборы"},
+    {vestrel::kGroupZones, kIconZonesGroup, "(03) Зоны"},
+    {kGroupSysRelays, kIconSysRelaysGroup, "(05) Реле"},
+    {kGroupPasswords, kIconPasswordsGroup, "(06) Пароли"},
 };
 
 constexpr TypeDescriptor FirmwareOneHundred(TypeDescriptor t) {

@@ -14,7 +14,7 @@ using lists::detail::Num;
 const char* const kGroupTypeNames[1] = {"0 - Пожарная"};
 
 namespace {
-constexpr int kZoneInGroupPicture = 16;
+constexpr int kZoneInGroupPicture = kIconZoneInGroup;
 }
 
 void GroupEditor::Open(int position, bool newMode) {

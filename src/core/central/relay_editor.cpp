@@ -10,9 +10,9 @@ using lists::detail::Fmt;
 using lists::detail::Num;
 
 namespace {
-constexpr int kSystemZonePicture = 62;
+constexpr int kSystemZonePicture = kIconSystemZone;
 int ZonePicture(int type) {
-  static const int kPictures[3] = {50, 51, 65};
+  static const int kPictures[3] = {kIconFireZone, kIconTechnologicalZone, kIconDependentZone};
   return type >= 0 && type < 3 ? kPictures[type] : kNoIcon;
 }
 }  // namespace

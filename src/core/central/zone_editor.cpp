@@ -19,9 +19,9 @@ const char* const kLoopKindNames[2] = {"1 - Пожарный автоматич�
 
 namespace {
 
-constexpr int kFireLoopPicture = 6;
-constexpr int kTechnologicalLoopPicture = 41;
-constexpr int kRelayPicture = 7;
+constexpr int kFireLoopPicture = kIconFireDetector;
+constexpr int kTechnologicalLoopPicture = kIconTechnological;
+constexpr int kRelayPicture = kIconRelay;
 
 int LoopPicture(int kind) { return kind == 0 ? kFireLoopPicture : kTechnologicalLoopPicture; }
 

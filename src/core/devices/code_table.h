@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
-namespace vestrel {
+#include "app/icons.h"
 
-inline constexpr int kNoIcon = -1;
+namespace vestrel {
 
 struct CodeRow {
   const char* text;

@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "app/icons.h"
 #include "bus/bus.h"
 #include "bus/nodes.h"
 #include "bus/row_codes.h"
@@ -103,8 +104,8 @@ struct TypeDescriptor {
   uint8_t loops = 0;
   uint8_t relays = 0;
   uint32_t indicators = 0;
-  uint8_t treeIcon = 0;
-  uint8_t listIcon = 0;
+  uint8_t treeIcon = kIconUserType;
+  uint8_t listIcon = kIconUserType;
   VersionSlotEntry slots[2] = {};
   // Panels: the most extension panels a record may name (-1: not a panel) and the caption's
   // indicator count; a panel's tree gets a node per panel before its other group nodes.

@@ -1,7 +1,8 @@
 #include "files/csv_export.h"
 
-#include <cstdio>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "app/cp1251.h"
 #include "app/edition.h"
@@ -27,11 +28,11 @@ class Table {
     }
     text += line + "\r\n";
   }
+  // One record: the fields separated by tabs.
   template <class... A>
-  void Line(const char* fmt, A... args) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, fmt, args...);
-    text += buf;
+  void Line(const A&... fields) {
+    const char* separator = "";
+    ((text += separator, text += fmt::format("{}", fields), separator = "\t"), ...);
     text += "\r\n";
   }
   std::string text;
@@ -93,9 +94,9 @@ CsvTables BuildCsvTables(const uint8_t* image) {
     const int address = v("loops", "address", i), number = v("loops", "loop", i);
     const int reg = 0x8000 + address * 256 + number;
     const std::string name = v.Name("loops", i);
-    f1.Line("%d\t%d\t%d\t%d\t%d\t%d\t%s", i, reg, address, number, v("loops", "kind", i),
-            v("loops", "zone_position", i), name.c_str());
-    f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%d\t%s", i, 4, reg, 0, kFunc, kSlash, address, number, name.c_str());
+    f1.Line(i, reg, address, number, v("loops", "kind", i),
+            v("loops", "zone_position", i), name);
+    f2.Line(i, 4, reg, 0, kFunc, kSlash, address, number, name);
   }
 
   if (!early) {  // the 1.052 table has loops and zones only
@@ -107,9 +108,9 @@ CsvTables BuildCsvTables(const uint8_t* image) {
       const int address = v("relays", "address", r), number = v("relays", "relay", r);
       if (address == 0) continue;
       const int reg = address * 128 + number;
-      f1.Line("%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d", r, reg, address, number, v("relays", "system_output", r),
+      f1.Line(r, reg, address, number, v("relays", "system_output", r),
               v("relays", "program", r), v("relays", "control_time_eighths", r) / 8, v("relays", "delay_s", r));
-      f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%d", r, 4, reg, 0, kFunc, kSlash, address, number);
+      f2.Line(r, 4, reg, 0, kFunc, kSlash, address, number);
     }
   }
 
@@ -121,9 +122,9 @@ CsvTables BuildCsvTables(const uint8_t* image) {
     const int number = v("zones", "number", z);
     const int reg = 0x4000 + number;
     const std::string name = v.Name("zones", z);
-    f1.Line("%d\t%d\t%d\t%d\t%s\t%d", z, reg, v("zones", "type", z), number, name.c_str(),
+    f1.Line(z, reg, v("zones", "type", z), number, name,
             groupOfZone[static_cast<std::size_t>(z)]);
-    f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%s", z, 4, reg, 0, kFunc, kSlash, number, name.c_str());
+    f2.Line(z, 4, reg, 0, kFunc, kSlash, number, name);
   }
 
   if (early) return {f1.text, {}};
@@ -134,8 +135,8 @@ CsvTables BuildCsvTables(const uint8_t* image) {
     const int number = v("groups", "number", g);
     const int reg = 0x4000 + number;
     const std::string name = v.Name("groups", g);
-    f1.Line("%d\t%d\t%d\t%d\t%s", g, reg, v("groups", "type", g), number, name.c_str());
-    f2.Line("%d\t%d\t%d\t%d\t%s\t%s\t%d\t%s", g, 4, reg, 0, kFunc, kSlash, number, name.c_str());
+    f1.Line(g, reg, v("groups", "type", g), number, name);
+    f2.Line(g, 4, reg, 0, kFunc, kSlash, number, name);
   }
   return {f1.text, f2.text};
 }

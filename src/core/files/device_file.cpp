@@ -1,6 +1,7 @@
 #include "files/device_file.h"
 
-#include <cstdio>
+#include <fmt/format.h>
+
 #include <cstring>
 
 #include "app/i18n.h"
@@ -14,13 +15,6 @@
 namespace vestrel::files {
 
 namespace {
-
-std::string Format(const char* fmt, auto... args) {
-  const int n = std::snprintf(nullptr, 0, fmt, args...);
-  std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-  std::snprintf(s.data(), s.size() + 1, fmt, args...);
-  return s;
-}
 
 const char* TypeName(unsigned type) { return CatalogueRow(type).Name; }
 
@@ -124,21 +118,21 @@ bool OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uin
 
   // Type.
   if (!TypeFits(T, dev.Type)) {
-    Attention(into, Format("%s\n%s%s v.%d\n%s%s v.%d",
-                           _("Тип конфигурации не соответствует типу прибора!"), _("Прибор: "),
-                           devName.c_str(), dev.Version + dev.PanelCount, _("Конфигурация: "),
-                           TypeName(T), V));
+    Attention(into, fmt::format("{}\n{}{} v.{}\n{}{} v.{}",
+                                _("Тип конфигурации не соответствует типу прибора!"), _("Прибор: "),
+                                devName, dev.Version + dev.PanelCount, _("Конфигурация: "),
+                                TypeName(T), V));
     return false;
   }
   // Version.
   if (!FileVersionKnown(T, V)) {
-    Attention(into, Format("%s\n%s%s\n%s%d", _("Неизвестная версия конфигурации прибора!"),
-                           _("Прибор: тип - "), TypeName(T), _("Конфигурация: версия - v."), V));
+    Attention(into,
+              fmt::format("{}\n{}{}\n{}{}", _("Неизвестная версия конфигурации прибора!"),
+                          _("Прибор: тип - "), TypeName(T), _("Конфигурация: версия - v."), V));
     return false;
   }
   // Compared with the device.
   bool convert = false;
-  const char* kQuestion4 = "%s\n%s%s/%d v.%d\n%s%s/%d v.%d\n%s";
   if (IsPanelType(dev.Type)) {
     // A file whose version byte names its panels holds them there, any other in its third byte.
     const Layout* layout = FileLayout(T, V);
@@ -150,9 +144,9 @@ bool OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uin
     auto ask = [&](const char* what) {
       return into.prompt.Question(
           _("Внимание"),
-          Format(kQuestion4, _(what), _("Прибор: "), devName.c_str(), devIndicators,
-                 int{dev.Version}, _("Конфигурация: "), TypeName(T), fileIndicators, fileVersion,
-                 _("Продолжить?")),
+          fmt::format("{}\n{}{}/{} v.{}\n{}{}/{} v.{}\n{}", _(what), _("Прибор: "), devName,
+                      devIndicators, dev.Version, _("Конфигурация: "), TypeName(T), fileIndicators,
+                      fileVersion, _("Продолжить?")),
           PromptIcon::Question);
     };
     if (dev.Version == fileVersion) {
@@ -166,10 +160,10 @@ bool OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uin
     }
   } else if (dev.Version != V) {
     if (!into.prompt.Question(_("Внимание"),
-                              Format("%s\n%s%s v.%d\n%s%s v.%d\n%s",
-                                     _("Версия конфигурации не соответствует версии прибора!"),
-                                     _("Прибор: "), devName.c_str(), int{dev.Version},
-                                     _("Конфигурация: "), TypeName(T), V, _("Продолжить?")),
+                              fmt::format("{}\n{}{} v.{}\n{}{} v.{}\n{}",
+                                          _("Версия конфигурации не соответствует версии прибора!"),
+                                          _("Прибор: "), devName, dev.Version, _("Конфигурация: "),
+                                          TypeName(T), V, _("Продолжить?")),
                               PromptIcon::Question))
       return false;
     convert = true;

@@ -227,11 +227,9 @@ class SystemLoader {
   void Report(unsigned a, const std::string& text) {
     const ModuleEntry& e = into_.config.Module(a);
     const std::string name = EntryName(e);
-    char head[64];
-    std::snprintf(head, sizeof head, "%d", static_cast<int>(a));
     into_.prompt.Message(
         _("Внимание"),
-        std::string(_("Прибор: адрес - ")) + head + _(", тип - ") + name + "\n" + text,
+        std::string(_("Прибор: адрес - ")) + std::to_string(a) + _(", тип - ") + name + "\n" + text,
         PromptIcon::Warning);
   }
 

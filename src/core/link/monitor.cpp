@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include "app/i18n.h"
 
 namespace vestrel {
@@ -62,16 +64,10 @@ std::string HexBytes(const std::vector<uint8_t>& bytes) {
 }
 
 std::string FrameLine(const FrameRecord& r) {
-  char head[96];
-  char command[16];
-  if (r.command == FrameRecord::kClockCommand)
-    std::snprintf(command, sizeof command, "clock");
-  else if (r.command >= 0)
-    std::snprintf(command, sizeof command, "cmd %d", r.command);
-  else
-    std::snprintf(command, sizeof command, "-");
-  std::snprintf(head, sizeof head, "%10.3f %s %03u %-7s ", r.seconds, r.sent ? "->" : "<-", r.address, command);
-  std::string line = head;
+  const std::string command = r.command == FrameRecord::kClockCommand ? "clock"
+                              : r.command >= 0                        ? fmt::format("cmd {}", r.command)
+                                                                      : "-";
+  std::string line = fmt::format("{:10.3f} {} {:03} {:<7} ", r.seconds, r.sent ? "->" : "<-", r.address, command);
   line += VerdictText(r.verdict);
   if (!r.bytes.empty()) line += "  " + HexBytes(r.bytes);
   return line;

@@ -52,7 +52,8 @@ std::vector<std::string> TypeCells(ConstImageView v, int t) {
 }
 
 int TypeIcon(int t) {
-  return t < kCatalogueRows ? CatalogueRow(static_cast<unsigned>(t)).ListIcon : 0;
+  if (t >= kCatalogueRows) return kIconUserType;
+  return CatalogueRow(static_cast<unsigned>(t)).ListIcon;
 }
 
 // Zone type cell: the zone type combo's item text without its first four characters.
@@ -69,7 +70,7 @@ std::string ZoneTypeText(unsigned type) {
 }
 
 int ZoneTypeIcon(unsigned type) {
-  static const int kIcons[3] = {50, 51, 65};
+  static const int kIcons[3] = {kIconFireZone, kIconTechnologicalZone, kIconDependentZone};
   return type < 3 ? kIcons[type] : kNoIcon;
 }
 
@@ -172,7 +173,7 @@ ListRow ZoneRow(const uint8_t* image, int z) {
   const std::string name = Name16(v.ZoneName(z));
   if (z == 0) {
     row.caption = name;
-    row.icon = 62;
+    row.icon = kIconSystemZone;
     row.subItems.push_back(_("Системная"));
   } else {
     row.caption = _("Зона: ") + Fmt("%.3i", v.ZoneNumber(z));
@@ -190,7 +191,7 @@ ListRow GroupRow(const uint8_t* image, int g) {
   row.caption = _("Группа: ") + Fmt("%.3i", v.GroupNumber(g));
   const std::string name = Name16(v.GroupName(g));
   if (!name.empty()) row.caption += " (" + name + ")";
-  row.icon = 14;
+  row.icon = kIconZonesGroup;
   row.state = g;
   row.subItems.push_back(ZoneNumbersText(image, v.GroupZones(g)));
   return row;
@@ -200,7 +201,7 @@ ListRow SysRelayRow(const uint8_t* image, int address, int number) {
   ConstImageView v(image);
   ListRow row;
   row.caption = central::RelayCaption(address, number);
-  row.icon = 49;
+  row.icon = kIconFreeRelay;
   row.state = address;
   std::string zones;
   if (const int r = FindRelayEntry(v, address, number); r >= 0) {
@@ -208,7 +209,7 @@ ListRow SysRelayRow(const uint8_t* image, int address, int number) {
     const int output = rec[central::kRelaySystemOutput];
     row.caption += " (" + Num(rec[central::kRelayProgram]) + "/" +
                    Num(v.RelayControlTime(r) / 8) + "/" + Num(output) + ")";
-    static const int kOutputIcons[3] = {7, 64, 63};
+    static const int kOutputIcons[3] = {kIconRelay, kIconRelayProtectionOutput, kIconRelayAlarmOutput};
     if (output < 3) row.icon = kOutputIcons[output];
     zones = ZoneNumbersText(image, v.RelayZones(r));
   }
@@ -218,7 +219,7 @@ ListRow SysRelayRow(const uint8_t* image, int address, int number) {
 
 ListRow PasswordRow(const uint8_t* image, int slot) {
   static const char* const kCaptions[3] = {"Доступ 3й уровень", "Оператор", "Доступ 4й уровень"};
-  static const int kIcons[3] = {37, 38, 37};
+  static const int kIcons[3] = {kIconAccessLevel, kIconOperator, kIconAccessLevel};
   ConstImageView v(image);
   ListRow row;
   row.caption = _(kCaptions[slot]);

@@ -202,7 +202,7 @@ ListContent PanelInputs(const Area& a) {
     ListRow row;
     row.caption = GiraInputCaption(i);
     row.data = kRowLoop;
-    row.icon = 41;
+    row.icon = kIconTechnological;
     row.subItems = SubItems(a,
                             {{"inputs", "inversion", Show::Bit},
                              {"inputs", "grouping", Show::Bit},
@@ -220,7 +220,7 @@ ListRow RelayRow(int k) {
   ListRow row;
   row.caption = Fmt(_("Реле №%.2i"), k + 1);
   row.data = kRowRelay;
-  row.icon = 7;
+  row.icon = kIconRelay;
   return row;
 }
 
@@ -248,7 +248,7 @@ std::optional<CabinetLayout> ValveOrPump(const Configuration& config, unsigned a
 ListRow CabinetRow(const CabinetLayout& l, int i) {
   ListRow row;
   row.caption = cabinet::ElementCaption(l.names, i);
-  row.icon = 41;
+  row.icon = kIconTechnological;
   row.data = kRowInput;
   const FieldGroup* inputs = l.area.table ? FindGroup(*l.area.table, "inputs") : nullptr;
   const int count = inputs ? inputs->count : 0;
@@ -264,7 +264,7 @@ ListContent TimerRow(const Area& a, int columns) {
   c.columns = NumberedColumns("Задания таймеров", columns);
   ListRow row;
   row.caption = _("Времена");
-  row.icon = 67;
+  row.icon = kIconTimerRow;
   row.data = kRowTimer;
   if (const FieldGroup* g = a.table ? FindGroup(*a.table, "timers") : nullptr)
     for (const Field& f : g->fields) row.subItems.push_back(Num(FieldValue(a.bytes, f, 0) * f.scale));
@@ -356,7 +356,7 @@ std::optional<ListContent> LogicListFill(const Configuration& config, unsigned a
       const int s = i - kima::kComponents;
       ListRow row;
       row.caption = kima::StateCaption(s);
-      row.icon = 41;
+      row.icon = kIconTechnological;
       row.data = kRowInput;
       row.subItems = SubItems(*a,
                               {{"states", "event", Show::Bit},

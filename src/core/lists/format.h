@@ -1,20 +1,17 @@
 // Small text helpers shared by the list fills.
 #pragma once
 
-#include <cstdio>
 #include <string>
+
+#include <fmt/printf.h>
 
 namespace vestrel::lists::detail {
 
-// printf-style formatting into a string; `fmt` may be a translated catalogue text.
+// printf-style formatting into a string, checked against the arguments' types; `format` may be
+// a translated catalogue text (the field tables' `each` texts are), which keeps its printf form.
 template <class... Args>
-std::string Fmt(const char* fmt, Args... args) {
-  const int n = std::snprintf(nullptr, 0, fmt, args...);
-  if (n <= 0) return {};
-  std::string s(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(s.data(), s.size(), fmt, args...);
-  s.resize(static_cast<std::size_t>(n));
-  return s;
+std::string Fmt(const char* format, const Args&... args) {
+  return fmt::sprintf(format, args...);
 }
 
 inline std::string Num(int v) { return std::to_string(v); }

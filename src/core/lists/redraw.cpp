@@ -16,7 +16,7 @@ ListContent NotRead(bool beingRead) {
   c.columns.push_back(ListColumn{_("Наименование"), kFitHeader});
   ListRow row;
   row.caption = beingRead ? _("Идет чтение прибора...") : _("Прибор не прочитан");
-  row.icon = 5;
+  row.icon = kIconNotRead;
   c.rows.push_back(std::move(row));
   return c;
 }

@@ -725,16 +725,16 @@ Painter PainterOf(int index) {
     case kIconNoComponent: return NoComponent;
     case kIconAddressExpander: return AddressExpander;
     // Technological indications 1 to 10: the normal state, then the state at the violation.
-    case 52: return [](QPainter& p) { SplitIndicator(p, kGreen, false, kGreen, true); };
-    case 53: return [](QPainter& p) { SplitIndicator(p, kGreen, true, kGreen, false); };
-    case 54: return [](QPainter& p) { SplitIndicator(p, kYellow, false, kYellow, true); };
-    case 55: return [](QPainter& p) { SplitIndicator(p, kYellow, true, kYellow, false); };
-    case 56: return [](QPainter& p) { SplitIndicator(p, kRed, false, kRed, true); };
-    case 57: return [](QPainter& p) { SplitIndicator(p, kRed, true, kRed, false); };
-    case 58: return [](QPainter& p) { SplitIndicator(p, kGreen, true, kRed, true); };
-    case 59: return [](QPainter& p) { SplitIndicator(p, kRed, true, kGreen, true); };
-    case 60: return [](QPainter& p) { SplitIndicator(p, kGreen, true, kYellow, true); };
-    case 61: return [](QPainter& p) { SplitIndicator(p, kYellow, true, kGreen, true); };
+    case kIconGreenOnAtViolation: return [](QPainter& p) { SplitIndicator(p, kGreen, false, kGreen, true); };
+    case kIconGreenOffAtViolation: return [](QPainter& p) { SplitIndicator(p, kGreen, true, kGreen, false); };
+    case kIconYellowOnAtViolation: return [](QPainter& p) { SplitIndicator(p, kYellow, false, kYellow, true); };
+    case kIconYellowOffAtViolation: return [](QPainter& p) { SplitIndicator(p, kYellow, true, kYellow, false); };
+    case kIconRedOnAtViolation: return [](QPainter& p) { SplitIndicator(p, kRed, false, kRed, true); };
+    case kIconRedOffAtViolation: return [](QPainter& p) { SplitIndicator(p, kRed, true, kRed, false); };
+    case kIconGreenToRedAtViolation: return [](QPainter& p) { SplitIndicator(p, kGreen, true, kRed, true); };
+    case kIconRedToGreenAtViolation: return [](QPainter& p) { SplitIndicator(p, kRed, true, kGreen, true); };
+    case kIconGreenToYellowAtViolation: return [](QPainter& p) { SplitIndicator(p, kGreen, true, kYellow, true); };
+    case kIconYellowToGreenAtViolation: return [](QPainter& p) { SplitIndicator(p, kYellow, true, kGreen, true); };
     default: return nullptr;
   }
 }

@@ -11,7 +11,8 @@
 #include <QTime>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cstdio>
+
+#include <fmt/format.h>
 #include <map>
 
 #include "app/i18n.h"
@@ -114,13 +115,9 @@ void DifferencesWindow::Show(const QString& title, const compare::DeviceComparis
     row->setData(0, kLineRole, Q(lines[line++]));
   }
   for (const compare::ByteDifference& b : c.bytes) {
-    char texts[3][16];
-    std::snprintf(texts[0], sizeof texts[0], "0x%04zX", b.offset);
-    std::snprintf(texts[1], sizeof texts[1], "0x%02X", b.left);
-    std::snprintf(texts[2], sizeof texts[2], "0x%02X", b.right);
     auto* row = new QTreeWidgetItem(group("\x01", Tr("Байты вне элементов")),
-                                    {Q(compare::ByteRoleText(b.role)), QString::fromLatin1(texts[0]), QString::fromLatin1(texts[1]),
-                                     QString::fromLatin1(texts[2])});
+                                    {Q(compare::ByteRoleText(b.role)), Q(fmt::format("0x{:04X}", b.offset)),
+                                     Q(fmt::format("0x{:02X}", b.left)), Q(fmt::format("0x{:02X}", b.right))});
     row->setData(0, kLineRole, Q(lines[line++]));
   }
   tree_->expandAll();

@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cstdio>
+
+#include <fmt/format.h>
+#include <fmt/printf.h>
 
 #include "app/i18n.h"
 #include "files/file_io.h"
@@ -104,15 +106,11 @@ void BusMonitorDock::Poll() {
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(frames.size()));
     for (const FrameRecord& r : frames) {
-      char time[24], address[8], command[16];
-      std::snprintf(time, sizeof time, "%.3f", r.seconds);
-      std::snprintf(address, sizeof address, "%03u", r.address);
-      if (r.command == FrameRecord::kClockCommand)
-        std::snprintf(command, sizeof command, "clock");
-      else
-        std::snprintf(command, sizeof command, "%d", r.command);
-      auto* row = new QTreeWidgetItem({QString::fromLatin1(time), r.sent ? QStringLiteral("->") : QStringLiteral("<-"),
-                                       QString::fromLatin1(address), QString::fromLatin1(command),
+      const std::string command = r.command == FrameRecord::kClockCommand ? "clock" : std::to_string(r.command);
+      auto* row = new QTreeWidgetItem({QString::fromStdString(fmt::format("{:.3f}", r.seconds)),
+                                       r.sent ? QStringLiteral("->") : QStringLiteral("<-"),
+                                       QString::fromStdString(fmt::format("{:03}", r.address)),
+                                       QString::fromStdString(command),
                                        QString::fromUtf8(VerdictText(r.verdict)),
                                        QString::fromStdString(HexBytes(r.bytes))});
       if (r.verdict != FrameVerdict::Sent && r.verdict != FrameVerdict::Good)
@@ -135,9 +133,7 @@ void BusMonitorDock::Poll() {
 bool BusMonitorDock::SaveTo(const QString& path) {
   std::string text;
   if (const uint64_t dropped = monitor_.Dropped()) {
-    char line[96];
-    std::snprintf(line, sizeof line, _("# отброшено кадров: %llu"), static_cast<unsigned long long>(dropped));
-    text += line;
+    text += fmt::sprintf(_("# отброшено кадров: %llu"), static_cast<unsigned long long>(dropped));
     text += '\n';
   }
   for (const FrameRecord& r : monitor_.Since(0)) text += FrameLine(r) + '\n';

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/icons.h"
 #include "bus/routines.h"
 #include "devices/cabinet/cabinet.h"
 #include "devices/family.h"
@@ -105,12 +106,12 @@ constexpr Layout kLayout[] = {
 };
 
 constexpr GroupNodeRow kFanNodes[] = {
-    {kGroupTimers, 68, "Таймера"},
+    {kGroupTimers, kIconTimersGroup, "Таймера"},
 };
 constexpr GroupNodeRow kNodes[] = {
-    {kGroupInputs, 44, "Входы"},
-    {kGroupStates, 44, "Состояния"},
-    {kGroupTimers, 68, "Таймера"},
+    {kGroupInputs, kIconInputsGroup, "Входы"},
+    {kGroupStates, kIconInputsGroup, "Состояния"},
+    {kGroupTimers, kIconTimersGroup, "Таймера"},
 };
 // The inputs and the logic states share a row code; their group node tells them apart.
 constexpr ElementPageRow kFanPages[] = {
@@ -132,8 +133,8 @@ constexpr TypeDescriptor kFan[] = {{
     .description = "ventilation cabinet",
     .loops = 40,
     .relays = 3,
-    .treeIcon = 45,
-    .listIcon = 27,
+    .treeIcon = kIconFanCabinet,
+    .listIcon = kIconFanCabinetRow,
     .slots = {{100, ReadRFan, WriteRFan}},
     .groups = kFanNodes,
     .elementPages = kFanPages,
@@ -145,8 +146,8 @@ constexpr TypeDescriptor kPump[] = {{
     .description = "pump cabinet",
     .loops = 60,
     .relays = 3,
-    .treeIcon = 46,
-    .listIcon = 34,
+    .treeIcon = kIconPumpCabinet,
+    .listIcon = kIconPumpCabinetRow,
     .slots = {{100, ReadRPump, WriteRPump}},
     .groups = kNodes,
     .elementPages = kPages,
@@ -158,8 +159,8 @@ constexpr TypeDescriptor kValve[] = {{
     .description = "valve cabinet",
     .loops = 40,
     .relays = 3,
-    .treeIcon = 47,
-    .listIcon = 31,
+    .treeIcon = kIconValveCabinet,
+    .listIcon = kIconValveCabinetRow,
     .slots = {{100, ReadRValve, WriteRValve}},
     .groups = kNodes,
     .elementPages = kPages,

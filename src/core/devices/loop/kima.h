@@ -82,11 +82,11 @@ inline constexpr uint8_t kComponentAbsent = 0;
 inline constexpr uint8_t kComponentFireDetector = 1;
 
 inline constexpr CodeRow ComponentTypeTable[5] = {
-    {"0 - Компонент отсутствует", kComponentAbsent, 70},
-    {"1 - Пожарный автоматический", kComponentFireDetector, 6},
-    {"2 - Пожарный ручной", 2, 69},
-    {"3 - Адресный расширитель", 3, 71},
-    {"4 - Технологический компонент", 4, 41},
+    {"0 - Компонент отсутствует", kComponentAbsent, kIconNoComponent},
+    {"1 - Пожарный автоматический", kComponentFireDetector, kIconFireDetector},
+    {"2 - Пожарный ручной", 2, kIconManualCallPoint},
+    {"3 - Адресный расширитель", 3, kIconAddressExpander},
+    {"4 - Технологический компонент", 4, kIconTechnological},
 };
 
 // The relay program table of the twenty-loop module without its row "11 - Включение АСПТ".

@@ -1,5 +1,6 @@
 // The four-line module's family: one type and one firmware, a 785-byte block that is the whole
 // image, with the module's own address and checksum.
+#include "app/icons.h"
 #include "bus/routines.h"
 #include "devices/family.h"
 #include "devices/fields.h"
@@ -72,9 +73,9 @@ constexpr Layout kLayouts[] = {
 };
 
 constexpr GroupNodeRow kGroups[] = {
-    {kGroupOutputs, 8, "Выходы"},
-    {kGroupLoops, 9, "Шлейфы"},
-    {kGroupStates, 44, "Состояния"},
+    {kGroupOutputs, kIconOutputsGroup, "Выходы"},
+    {kGroupLoops, kIconLoopsGroup, "Шлейфы"},
+    {kGroupStates, kIconInputsGroup, "Состояния"},
 };
 constexpr ElementPageRow kPages[] = {
     {kGroupOutputs, kRowRelay, "Rele"},
@@ -94,8 +95,8 @@ constexpr TypeDescriptor kTypes[] = {{
     .description = "four-line module",
     .loops = 132,
     .relays = 1,
-    .treeIcon = 72,
-    .listIcon = 28,
+    .treeIcon = kIconFourLineModule,
+    .listIcon = kIconFourLineModuleRow,
     .slots = {{100, ReadKima100, WriteKima100, PrepareKima100}},
     .groups = kGroups,
     .elementPages = kPages,

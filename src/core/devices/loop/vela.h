@@ -84,18 +84,18 @@ inline constexpr uint8_t kLoopSupervisedTechnological = 4;
 inline constexpr uint8_t kLoopTechnological = 5;
 
 inline constexpr CodeRow LoopTypeTableV101[5] = {
-    {"0 - Активный (паралл.) шлейф", kLoopActive, 6},
-    {"1 - Комбинированный шлейф", kLoopCombined, 39},
-    {"2 - Пассивный (послед.) шлейф", kLoopPassive, 40},
-    {"4 - Технологический шлейф с контролем", kLoopSupervisedTechnological, 41},
-    {"5 - Технологический шлейф", kLoopTechnological, 41},
+    {"0 - Активный (паралл.) шлейф", kLoopActive, kIconFireDetector},
+    {"1 - Комбинированный шлейф", kLoopCombined, kIconCombinedLoop},
+    {"2 - Пассивный (послед.) шлейф", kLoopPassive, kIconHeatLoop},
+    {"4 - Технологический шлейф с контролем", kLoopSupervisedTechnological, kIconTechnological},
+    {"5 - Технологический шлейф", kLoopTechnological, kIconTechnological},
 };
 
 inline constexpr CodeRow LoopTypeTableV100[4] = {
-    {"0 - Дымовой шлейф", 0, 6},
-    {"1 - Комбинированный шлейф", 1, 39},
-    {"2 - Тепловой шлейф", 2, 40},
-    {"5 - Технологический шлейф", 5, 41},
+    {"0 - Дымовой шлейф", 0, kIconFireDetector},
+    {"1 - Комбинированный шлейф", 1, kIconCombinedLoop},
+    {"2 - Тепловой шлейф", 2, kIconHeatLoop},
+    {"5 - Технологический шлейф", 5, kIconTechnological},
 };
 
 inline constexpr CodeRow RelayProgramTable[18] = {

@@ -1,5 +1,6 @@
 // The twenty-loop module's family: one type, a 434-byte image holding the areas of firmware
 // 1.00 (plain) and 1.01 (a block with the module's own address and checksum).
+#include "app/icons.h"
 #include "app/i18n.h"
 #include "bus/routines.h"
 #include "devices/family.h"
@@ -94,8 +95,8 @@ constexpr Layout kLayouts[] = {
 };
 
 constexpr GroupNodeRow kGroups[] = {
-    {kGroupOutputs, 8, "Выходы"},
-    {kGroupLoops, 9, "Шлейфы"},
+    {kGroupOutputs, kIconOutputsGroup, "Выходы"},
+    {kGroupLoops, kIconLoopsGroup, "Шлейфы"},
 };
 constexpr ElementPageRow kPages[] = {
     {kGroupOutputs, kRowRelay, "Rele"},
@@ -108,8 +109,8 @@ constexpr TypeDescriptor kTypes[] = {{
     .description = "twenty-loop module",
     .loops = 20,
     .relays = 5,
-    .treeIcon = 2,
-    .listIcon = 18,
+    .treeIcon = kIconLoopModule,
+    .listIcon = kIconLoopModuleRow,
     .slots = {{100, ReadVela100, WriteVela100}, {101, ReadVela101, WriteVela101, PrepareVela101}},
     .groups = kGroups,
     .elementPages = kPages,

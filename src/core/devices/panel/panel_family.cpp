@@ -3,6 +3,7 @@
 // A first-generation file converts to the second generation.
 #include <algorithm>
 
+#include "app/icons.h"
 #include "bus/routines.h"
 #include "devices/family.h"
 #include "devices/fields.h"
@@ -129,7 +130,7 @@ constexpr Layout kLayouts[] = {
 
 // After the node of each panel: the inputs of a 2.00 panel.
 constexpr GroupNodeRow kGroups[] = {
-    {kGroupLoops, 44, "Шлейфы", 200},
+    {kGroupLoops, kIconInputsGroup, "Шлейфы", 200},
 };
 // A panel node's list opens the indicator page at the panel's first indicator; the inputs of a
 // 2.00 panel open its loop page.
@@ -148,8 +149,8 @@ constexpr TypeDescriptor kTypes[] = {
      .name = "Ралеф-ГИРА",
      .description = "indicator panel",
      .indicators = kGira1Indicators,
-     .treeIcon = 3,
-     .listIcon = 24,
+     .treeIcon = kIconIndicatorPanel,
+     .listIcon = kIconIndicatorPanelRow,
      .slots = {{100, ReadGira100, WriteGira100}, {104, ReadGira104, WriteGira104, PrepareGira104}},
      .maxPanels = kGira1MaxPanels,
      .panelIndicators = {64, 64},
@@ -162,8 +163,8 @@ constexpr TypeDescriptor kTypes[] = {
      .description = "second-generation panel",
      .loops = kGira2Inputs,
      .indicators = kGira2Indicators,
-     .treeIcon = 3,
-     .listIcon = 24,
+     .treeIcon = kIconIndicatorPanel,
+     .listIcon = kIconIndicatorPanelRow,
      .slots = {{200, ReadGira200, WriteGira200, PrepareGira200}},
      .maxPanels = kGira2MaxPanels,
      .panelIndicators = {4, 60},

@@ -281,35 +281,35 @@ bool LoadGiraArea(uint8_t* image, unsigned version, const uint8_t* bytes, std::s
 }
 
 const std::array<PanelCodeRow, 12> IndicationTypeTable = {{
-    {"0 - Выключен", 0, 66},
-    {"1 - Пожарный", 1, 43},
-    {"2 - Технологический-1 (зеленый: вкл. при НТЕХ)", 2, 52},
-    {"3 - Технологический-2 (зеленый: откл. при НТЕХ)", 3, 53},
-    {"4 - Технологический-3 (желтый: вкл. при НТЕХ)", 4, 54},
-    {"5 - Технологический-4 (желтый: откл. при НТЕХ)", 5, 55},
-    {"6 - Технологический-5 (красный: вкл. при НТЕХ)", 6, 56},
-    {"7 - Технологический-6 (красный: откл. при НТЕХ)", 7, 57},
-    {"8 - Технологический-7 (зеленый-откл., красный-вкл. при НТЕХ)", 8, 58},
-    {"9 - Технологический-8 (красный-откл., зеленый-вкл. при НТЕХ)", 9, 59},
-    {"10- Технологический-9 (зеленый-откл., желтый-вкл. при НТЕХ)", 10, 60},
-    {"11- Технологический-10(желтый-откл., зеленый-вкл. при НТЕХ)", 11, 61},
+    {"0 - Выключен", 0, kIconIndicatorOff},
+    {"1 - Пожарный", 1, kIconFireIndicator},
+    {"2 - Технологический-1 (зеленый: вкл. при НТЕХ)", 2, kIconGreenOnAtViolation},
+    {"3 - Технологический-2 (зеленый: откл. при НТЕХ)", 3, kIconGreenOffAtViolation},
+    {"4 - Технологический-3 (желтый: вкл. при НТЕХ)", 4, kIconYellowOnAtViolation},
+    {"5 - Технологический-4 (желтый: откл. при НТЕХ)", 5, kIconYellowOffAtViolation},
+    {"6 - Технологический-5 (красный: вкл. при НТЕХ)", 6, kIconRedOnAtViolation},
+    {"7 - Технологический-6 (красный: откл. при НТЕХ)", 7, kIconRedOffAtViolation},
+    {"8 - Технологический-7 (зеленый-откл., красный-вкл. при НТЕХ)", 8, kIconGreenToRedAtViolation},
+    {"9 - Технологический-8 (красный-откл., зеленый-вкл. при НТЕХ)", 9, kIconRedToGreenAtViolation},
+    {"10- Технологический-9 (зеленый-откл., желтый-вкл. при НТЕХ)", 10, kIconGreenToYellowAtViolation},
+    {"11- Технологический-10(желтый-откл., зеленый-вкл. при НТЕХ)", 11, kIconYellowToGreenAtViolation},
 }};
 
 const std::array<PanelCodeRow, 3> IndicationTypeTableV200 = {{
-    {"0 - Выключена индикация", 0, 66},
-    {"1 - Пожарная инидикация", 1, 43},
-    {"2 - Технологическая индикация", kIndicationTechnological, 52},
+    {"0 - Выключена индикация", 0, kIconIndicatorOff},
+    {"1 - Пожарная инидикация", 1, kIconFireIndicator},
+    {"2 - Технологическая индикация", kIndicationTechnological, kIconGreenOnAtViolation},
 }};
 
 const std::array<PanelCodeRow, 2> GiraPowerModeTable = {{
-    {"Два источника", 0, 0},
-    {"Один источник", 1, 0},
+    {"Два источника", 0, kNoIcon},
+    {"Один источник", 1, kNoIcon},
 }};
 
 const std::array<PanelCodeRow, 3> GiraUartModeTable = {{
-    {"Автоматический", 0, 0},
-    {"Только транзит", 1, 0},
-    {"Только повторитель", 2, 0},
+    {"Автоматический", 0, kNoIcon},
+    {"Только транзит", 1, kNoIcon},
+    {"Только повторитель", 2, kNoIcon},
 }};
 
 const std::array<const char*, kGira2Inputs> GIRAShsName = {
@@ -319,10 +319,10 @@ const std::array<const char*, kGira2Inputs> GIRAShsName = {
 };
 
 int Gira1TypeIcon(unsigned code) {
-  return code < IndicationTypeTable.size() ? IndicationTypeTable[code].icon : -1;
+  return code < IndicationTypeTable.size() ? IndicationTypeTable[code].icon : kNoIcon;
 }
 int Gira2TypeIcon(unsigned code) {
-  return code < IndicationTypeTableV200.size() ? IndicationTypeTableV200[code].icon : -1;
+  return code < IndicationTypeTableV200.size() ? IndicationTypeTableV200[code].icon : kNoIcon;
 }
 
 const FirstGenerationColours* Gira1TypeColours(unsigned t) {

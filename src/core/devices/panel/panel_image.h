@@ -175,7 +175,7 @@ extern const std::array<const char*, kGira2Inputs> GIRAShsName;
 // Input i of the second-generation panel as the lists name it: "ШС-01 Кнопка 1.1 ПУСК".
 std::string GiraInputCaption(int i);
 
-// The list icon of an indication type code, or -1 for a code outside the table.
+// The list icon of an indication type code, or kNoIcon for a code outside the table.
 int Gira1TypeIcon(unsigned code);
 int Gira2TypeIcon(unsigned code);
 

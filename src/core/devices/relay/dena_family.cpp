@@ -1,6 +1,7 @@
 // The relay module's family: one type, a 30-byte image holding the areas of firmware 1.00
 // (plain) and 1.01 (a block with the module's own address and check value). Its byte commands
 // count memory cells from 0.
+#include "app/icons.h"
 #include "app/i18n.h"
 #include "bus/routines.h"
 #include "devices/family.h"
@@ -58,7 +59,7 @@ constexpr Layout kLayouts[] = {
 };
 
 constexpr GroupNodeRow kGroups[] = {
-    {kGroupOutputs, 8, "Выходы"},
+    {kGroupOutputs, kIconOutputsGroup, "Выходы"},
 };
 constexpr ElementPageRow kPages[] = {
     {kGroupOutputs, kRowRelay, "Rele"},
@@ -69,8 +70,8 @@ constexpr TypeDescriptor kTypes[] = {{
     .name = "Ралеф-ДЕНА",
     .description = "relay module",
     .relays = 6,
-    .treeIcon = 11,
-    .listIcon = 19,
+    .treeIcon = kIconRelayModule,
+    .listIcon = kIconRelayModuleRow,
     .slots = {{100, ReadDena100, WriteDena100}, {101, ReadDena101, WriteDena101, PrepareDena101}},
     .groups = kGroups,
     .elementPages = kPages,
