@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/i18n.h"
-#include "lists/format.h"
+#include "app/text_format.h"
 
 namespace vestrel::central {
 
-using lists::detail::Fmt;
-using lists::detail::Num;
+using text::Fmt;
+using text::Num;
 
 std::string DeviceTypeName(int type) {
   if (type >= 0 && type < kCatalogueRows) return CatalogueRow(static_cast<unsigned>(type)).Name;

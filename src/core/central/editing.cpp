@@ -4,7 +4,7 @@
 
 #include "app/cp1251.h"
 #include "app/i18n.h"
-#include "lists/format.h"
+#include "app/text_format.h"
 
 namespace vestrel::central {
 
@@ -38,7 +38,7 @@ std::string NameText(const uint8_t* field) {
   return Cp1251ToUtf8(reinterpret_cast<const char*>(field), kNameSize);
 }
 
-std::string ZoneRegisterText(int number) { return lists::detail::Fmt("%05d", number + 16384); }
+std::string ZoneRegisterText(int number) { return text::Fmt("%05d", number + 16384); }
 
 const char* const ULMAShsName[3] = {"Неисправность БП", "Двери шкафа", "Дискр. вход №3"};
 

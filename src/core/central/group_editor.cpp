@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "app/i18n.h"
-#include "lists/format.h"
+#include "app/text_format.h"
 
 namespace vestrel::central {
 
 using lists::ListRow;
-using lists::detail::Fmt;
-using lists::detail::Num;
+using text::Fmt;
+using text::Num;
 
 const char* const kGroupTypeNames[1] = {"0 - Пожарная"};
 

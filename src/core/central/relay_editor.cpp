@@ -1,13 +1,13 @@
 #include "central/relay_editor.h"
 
 #include "app/i18n.h"
-#include "lists/format.h"
+#include "app/text_format.h"
 
 namespace vestrel::central {
 
 using lists::ListRow;
-using lists::detail::Fmt;
-using lists::detail::Num;
+using text::Fmt;
+using text::Num;
 
 namespace {
 constexpr int kSystemZonePicture = kIconSystemZone;

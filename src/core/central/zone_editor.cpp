@@ -5,14 +5,14 @@
 #include <span>
 
 #include "app/i18n.h"
+#include "app/text_format.h"
 #include "devices/family.h"
-#include "lists/format.h"
 
 namespace vestrel::central {
 
 using lists::ListRow;
-using lists::detail::Fmt;
-using lists::detail::Num;
+using text::Fmt;
+using text::Num;
 
 const char* const kZoneTypeNames[3] = {"0 - Пожарная", "1 - Технологическая", "2 - Зависимая"};
 const char* const kLoopKindNames[2] = {"1 - Пожарный автоматический", "2 - Технологический"};

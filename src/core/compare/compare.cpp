@@ -7,13 +7,13 @@
 #include "app/cp1251.h"
 #include "app/edition.h"
 #include "app/i18n.h"
+#include "app/text_format.h"
 #include "central/image.h"
 #include "central/image100.h"
 #include "central/zone_editor.h"
 #include "devices/family.h"
 #include "devices/fields.h"
 #include "files/json.h"
-#include "lists/format.h"
 #include "lists/lists.h"
 
 namespace vestrel::compare {
@@ -32,7 +32,7 @@ constexpr GroupName kGroupNames[] = {
     {"timers", "Таймера"},
 };
 
-using lists::detail::Fmt;
+using text::Fmt;
 
 // A caption as a label before a value: without the colon some captions end with.
 std::string Label(const char* caption);

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "app/i18n.h"
-#include "lists/format.h"
+#include "app/text_format.h"
 
 namespace vestrel {
 namespace {
@@ -210,7 +210,7 @@ void PageModel::Fill(const uint8_t* area, const std::vector<int>& rows, int firs
 }
 
 std::string PageModel::Caption() const {
-  using lists::detail::Fmt;
+  using text::Fmt;
   if (rows_.size() == 1 && form_->one)
     return Fmt(_("%s - №%d"), _(form_->one), rows_.front() + form_->numberBase);
   if (rows_.size() > 1 && form_->many)

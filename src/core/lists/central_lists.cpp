@@ -6,18 +6,18 @@
 #include "app/cp1251.h"
 #include "app/edition.h"
 #include "app/i18n.h"
+#include "app/text_format.h"
 #include "central/device_editors.h"
 #include "central/image.h"
 #include "central/zone_editor.h"
-#include "lists/format.h"
 #include "lists/lists.h"
 
 namespace vestrel::lists {
 namespace {
 
 using central::ConstImageView;
-using detail::Fmt;
-using detail::Num;
+using text::Fmt;
+using text::Num;
 
 constexpr int kUserTypeFirst = 32;
 constexpr int kMaxLoopNumber = 253;  // loop numbers the zone list considers

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "app/i18n.h"
+#include "app/text_format.h"
 #include "devices/cabinet/cabinet.h"
 #include "devices/family.h"
 #include "devices/fields.h"
@@ -12,14 +13,13 @@
 #include "devices/loop/vela.h"
 #include "devices/panel/panel_image.h"
 #include "devices/relay/dena.h"
-#include "lists/format.h"
 #include "lists/lists.h"
 
 namespace vestrel::lists {
 namespace {
 
-using detail::Fmt;
-using detail::Num;
+using text::Fmt;
+using text::Num;
 
 // The current image of a family at an address, or null when there is none.
 const uint8_t* Image(const Configuration& config, Family f, unsigned address) {

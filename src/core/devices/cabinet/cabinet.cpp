@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/i18n.h"
+#include "app/text_format.h"
 #include "devices/device_types.h"
-#include "lists/format.h"
 
 namespace vestrel::cabinet {
 namespace {
@@ -107,7 +107,7 @@ std::span<const char* const> ShsNames(unsigned type) {
 }
 
 std::string ElementCaption(std::span<const char* const> names, int i) {
-  return lists::detail::Fmt(_("ШС-%.2i %s"), i + 1, _(names[static_cast<std::size_t>(i)]));
+  return text::Fmt(_("ШС-%.2i %s"), i + 1, _(names[static_cast<std::size_t>(i)]));
 }
 
 }  // namespace vestrel::cabinet

@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "app/i18n.h"
-#include "lists/format.h"
-
+#include "app/text_format.h"
 #include "devices/image_checksum.h"
 
 namespace vestrel::kima {
@@ -49,11 +48,11 @@ int LinesInUse(uint8_t lineMode) {
 std::string ComponentCaption(int c) {
   static const char* const kFormats[4] = {"Шлейф №%.3i(1-%.2i)", "Шлейф №%.3i(2-%.2i)",
                                           "Шлейф №%.3i(3-%.2i)", "Шлейф №%.3i(4-%.2i)"};
-  return lists::detail::Fmt(_(kFormats[LineOf(c) - 1]), c + 1, c % kComponentsPerLine + 1);
+  return text::Fmt(_(kFormats[LineOf(c) - 1]), c + 1, c % kComponentsPerLine + 1);
 }
 
 std::string StateCaption(int s) {
-  return lists::detail::Fmt(_("ШС-%.3i %s"), kComponents + s + 1, _(StateShsName[s]));
+  return text::Fmt(_("ШС-%.3i %s"), kComponents + s + 1, _(StateShsName[s]));
 }
 
 }  // namespace vestrel::kima

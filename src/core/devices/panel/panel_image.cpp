@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "app/i18n.h"
+#include "app/text_format.h"
 #include "devices/family.h"
-#include "lists/format.h"
 #include "link/checksum.h"
 
 namespace vestrel {
@@ -368,7 +368,7 @@ int Gira100TransferCount(int panelCount) {
 }
 
 std::string GiraInputCaption(int i) {
-  return lists::detail::Fmt(_("ШС-%.2i %s"), i + 1, _(GIRAShsName[static_cast<std::size_t>(i)]));
+  return text::Fmt(_("ШС-%.2i %s"), i + 1, _(GIRAShsName[static_cast<std::size_t>(i)]));
 }
 
 }  // namespace vestrel
