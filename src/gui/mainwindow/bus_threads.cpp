@@ -10,6 +10,7 @@ namespace vestrel::gui {
 
 void ThreadCom::run() {
   SearchOutcome outcome = RunSearch(bus_);
+  std::lock_guard lock(handOver_);
   portError_ = std::move(outcome.portError);
   found_ = outcome.found;
 }

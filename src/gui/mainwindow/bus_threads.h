@@ -19,13 +19,30 @@
 
 namespace vestrel::gui {
 
-class ThreadCom : public QThread {
+// A worker thread whose end the window takes under a standard lock: whatever the thread did
+// happens, for a thread checker too, before what the window does after `Settle` (Qt's own wait
+// for a thread is hidden from the checker).
+class WorkerThread : public QThread {
   Q_OBJECT
  public:
-  explicit ThreadCom(Bus& bus, QObject* parent = nullptr) : QThread(parent), bus_(bus) {}
+  using QThread::QThread;
+  // Once the thread has finished: takes its end under the hand-over lock (GUI thread).
+  void Settle() { std::lock_guard lock(handOver_); }
+
+ protected:
+  std::mutex handOver_;  // held by the thread as it leaves its result, by the window as it takes it
+};
+
+class ThreadCom : public WorkerThread {
+  Q_OBJECT
+ public:
+  explicit ThreadCom(Bus& bus, QObject* parent = nullptr) : WorkerThread(parent), bus_(bus) {}
   int found() const { return found_; }
   // Why the port did not open, empty when it did; read once the thread has finished.
-  const std::string& portError() const { return portError_; }
+  std::string portError() {
+    std::lock_guard lock(handOver_);
+    return portError_;
+  }
 
  protected:
   void run() override;
@@ -45,10 +62,10 @@ struct DeviceTransferEnd {
 
 // The common part of the read and the write: the copy being worked on and the hand-over of
 // what the transfer left.
-class DeviceTransferThread : public QThread {
+class DeviceTransferThread : public WorkerThread {
   Q_OBJECT
  public:
-  explicit DeviceTransferThread(uint8_t address, QObject* parent = nullptr) : QThread(parent), address_(address) {}
+  explicit DeviceTransferThread(uint8_t address, QObject* parent = nullptr) : WorkerThread(parent), address_(address) {}
   uint8_t address() const { return address_; }
   // The copy the transfer works on, null before it began; for the stop command (GUI thread).
   DeviceWork* work() const { return working_; }
@@ -61,7 +78,6 @@ class DeviceTransferThread : public QThread {
 
  private:
   uint8_t address_;
-  std::mutex handOver_;
   DeviceTransferEnd end_;
 };
 

@@ -587,19 +587,25 @@ void TMainW::WaitForWrite() {
 }
 
 void TMainW::StopWorkers() {
-  if (!TransferRunning()) return;
-  // A write is never cut: a device left with half a configuration is worse than either.
-  closeAfterWrite_ = true;
-  WaitForWrite();
-  if (!TransferRunning()) return;
-  closing_ = true;
-  port_->Abort();
-  bus_->stopSearch = true;
-  SpinUntil([this] { return !TransferRunning(); });
-  // Deliver the workers' last queued work (progress, finished) while the window still exists.
-  QCoreApplication::sendPostedEvents(this);
-  port_->Resume();
-  closing_ = false;
+  if (TransferRunning()) {
+    // A write is never cut: a device left with half a configuration is worse than either.
+    closeAfterWrite_ = true;
+    WaitForWrite();
+  }
+  if (TransferRunning()) {
+    closing_ = true;
+    port_->Abort();
+    bus_->stopSearch = true;
+    SpinUntil([this] { return !TransferRunning(); });
+    // Deliver the workers' last queued work (progress, finished) while the window still exists.
+    QCoreApplication::sendPostedEvents(this);
+    port_->Resume();
+    closing_ = false;
+  }
+  // Whatever the workers did comes before what the window does next (its prompt and bus go).
+  if (threadCom_) threadCom_->Settle();
+  if (threadLoad_) threadLoad_->Settle();
+  if (threadWrite_) threadWrite_->Settle();
 }
 
 std::optional<FileChoice> TMainW::AskFile(const FileDialogRequest& request) {
