@@ -397,6 +397,19 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       return take(*v);
     });
   };
+  // A number within its range; the line speed and the burst latency say what they need, whether
+  // the value is missing or wrong.
+  auto number = [&](const char* names, long lo, long hi, const char* need, int& into) {
+    reader.Valued(names, [&, lo, hi, need](const std::string&, const std::optional<std::string>& v) {
+      long n = 0;
+      if (!v || !ParseDecimal(*v, lo, hi, n)) {
+        error = need;
+        return false;
+      }
+      into = static_cast<int>(n);
+      return true;
+    });
+  };
   auto flag = [&](const char* names, bool& into) {
     reader.Flag(names, [&into](const std::string&) { return into = true; });
   };
@@ -439,26 +452,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     return true;
   });
   flag("--demo", cl.demo);
-  // The line speed and the burst latency say what they need, value or none.
-  reader.Valued("--baud", [&](const std::string&, const std::optional<std::string>& v) {
-    long n = 0;
-    if (!v || !ParseDecimal(*v, 50, 4000000, n)) {
-      error = "--baud needs a line speed";
-      return false;
-    }
-    cl.run.baud = static_cast<int>(n);
-    return true;
-  });
+  number("--baud", 50, 4000000, "--baud needs a line speed", cl.run.baud);
   flag("--pace", cl.run.pace);
-  reader.Valued("--usb-burst", [&](const std::string&, const std::optional<std::string>& v) {
-    long n = 0;
-    if (!v || !ParseDecimal(*v, 1, 1000, n)) {
-      error = "--usb-burst needs a latency in ms (1..1000)";
-      return false;
-    }
-    cl.run.usbBurstMs = static_cast<int>(n);
-    return true;
-  });
+  number("--usb-burst", 1, 1000, "--usb-burst needs a latency in ms (1..1000)", cl.run.usbBurstMs);
   checked("--fault", [&](const std::string& v) {
     Fault f;
     if (!ParseFault(v, f, error)) return false;
