@@ -143,10 +143,11 @@ QKeySequence KeyOf(const CommandRow& row) {
 }
 
 // The picture as the tool bar shows it when the command is off: grey and faded, drawn here
-// since some icon themes give their pictures no disabled look of their own.
+// since some icon themes give their pictures no disabled look of their own; the program's own
+// tool pictures get the same look.
 QIcon WithDisabledLook(const QIcon& icon) {
   QIcon out;
-  for (int size : {16, 24, 32}) {
+  for (int size : {16, 24, 32, 48}) {
     const QPixmap normal = icon.pixmap(size, size);
     if (normal.isNull()) continue;
     out.addPixmap(normal, QIcon::Normal);
@@ -190,7 +191,7 @@ void CommandSet::Build(TMainW* window) {
       a->setShortcut(key);
     if (c.keyUse == KeyUse::Window) window->addAction(a);
     if (c.icon != QStyle::SP_CustomBase) a->setIcon(WithDisabledLook(style->standardIcon(c.icon)));
-    if (c.picture >= 0) a->setIcon(ToolIcon(static_cast<ToolPicture>(c.picture)));
+    if (c.picture >= 0) a->setIcon(WithDisabledLook(ToolIcon(static_cast<ToolPicture>(c.picture))));
     a->setCheckable(c.checkable);
     a->setChecked(c.checked);
     if (c.handler)
