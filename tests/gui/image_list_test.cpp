@@ -1,13 +1,18 @@
-// The pictures of ImageList1: every index the windows use has a drawn picture of its own.
+// The pictures of ImageList1 and of the tool bar: every index the windows use has a picture of
+// its own, an SVG file of the program's resources that draws.
 // With VESTREL_SHOTS set to a folder, a sheet of all pictures is saved there to be looked at.
 #include <QApplication>
+#include <QDirIterator>
+#include <QFile>
 #include <QPainter>
 #include <QSet>
+#include <QSvgRenderer>
 #include <QtTest>
 #include <set>
 
 #include "app/image_list.h"
 #include "bus/bus.h"
+#include "mainwindow/tool_icons.h"
 
 using namespace vestrel::gui;
 
@@ -77,6 +82,47 @@ class ImageListTest : public QObject {
     QVERIFY(ImageList1Icon(-1).isNull());
     QVERIFY(ImageList1Icon(kImageListCount).isNull());
     QVERIFY(DrawImageList1(4).isNull());
+  }
+
+  void everyPictureIsAnSvgFileOfTheResources() {
+    // Each picture of icons.h and of the tool bar names a file that is there, reads as SVG and
+    // draws; the files are drawings, not embedded bitmaps; no file lies there unused.
+    QSet<QString> named;
+    auto check = [&](const QString& name, int side, const QImage& drawn) {
+      const QString path = QStringLiteral(":/icons/%1.svg").arg(name);
+      QVERIFY2(QFile::exists(path), qPrintable(path + QStringLiteral(" is missing")));
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QVERIFY2(!file.readAll().contains("<image"),
+               qPrintable(path + QStringLiteral(" embeds a bitmap")));
+      QSvgRenderer svg(path);
+      QVERIFY2(svg.isValid(), qPrintable(path + QStringLiteral(" is no SVG")));
+      QCOMPARE(svg.viewBoxF(), QRectF(0, 0, side, side));
+      QVERIFY2(!drawn.isNull() && LookAt(drawn).opaque >= 100,
+               qPrintable(path + QStringLiteral(" draws nothing")));
+      named.insert(path);
+    };
+    for (int i : vestrel::kIcons) {
+      QVERIFY2(ImageList1Has(i), qPrintable(QStringLiteral("index %1 has no picture").arg(i)));
+      check(ImageList1Name(i), 32, DrawImageList1(i));
+      if (QTest::currentTestFailed()) return;
+    }
+    const std::pair<ToolPicture, const char*> tools[] = {
+        {ToolPicture::AddElement, "add-element"},
+        {ToolPicture::EditElement, "edit-element"},
+        {ToolPicture::DeleteElement, "delete-element"}};
+    for (const auto& [picture, name] : tools) {
+      const QIcon icon = ToolIcon(picture);
+      check(QString::fromLatin1(name), 24, icon.pixmap(24).toImage());
+      if (QTest::currentTestFailed()) return;
+      // Drawn anew for a dense screen.
+      QCOMPARE(icon.pixmap(QSize(24, 24), 2.0).size(), QSize(48, 48));
+    }
+    QSet<QString> present;
+    for (QDirIterator it(QStringLiteral(":/icons")); it.hasNext();) present.insert(it.next());
+    QCOMPARE(present, named);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no-such-picture")));
+    QVERIFY(DrawPicture(QStringLiteral("no-such-picture"), 32).isNull());
   }
 
   void indicatorPicturesShowTheirLightColours() {
