@@ -1,7 +1,7 @@
 // The pictures of the tree, the element lists and the central unit's lists, by what they show.
-// The core names a row's or a node's picture with these; the GUI draws each one (ImageList1).
-// The numbers are the places in the picture list of the configurator's files and lists and
-// stay as they are.
+// The core names a row's or a node's picture with these; the GUI shows each one from an SVG file
+// named after it (ImageList1, src/gui/resources/icons). The numbers are the places in the
+// picture list of the configurator's files and lists and stay as they are.
 #pragma once
 
 namespace vestrel {
