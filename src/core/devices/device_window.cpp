@@ -1,6 +1,6 @@
 #include "devices/device_window.h"
 
-#include "devices/device_types.h"
+#include "bus/device_types.h"
 #include "devices/family.h"
 
 namespace vestrel {
@@ -11,7 +11,7 @@ extern const WindowForm kVelaWindow100, kVelaWindow101, kKimaWindow, kDenaWindow
 namespace {
 
 const Layout* LayoutOf(const WindowForm& form) {
-  const FamilyDescriptor* f = FamilyDescription(form.family);
+  const FamilyDescriptor* f = FamilyOfTypeCode(form.type);
   if (!f) return nullptr;
   for (const Layout& l : f->layouts)
     if (l.Carries(form.version)) return &l;
@@ -28,11 +28,11 @@ constexpr const WindowForm* kWindows[] = {&kVelaWindow100, &kVelaWindow101, &kKi
 std::span<const WindowForm* const> DeviceWindows() { return kWindows; }
 
 const WindowForm* DeviceWindow(unsigned type, unsigned version) {
-  const Family family = FamilyOfType(type);
-  if (family == Family::None) return nullptr;
+  const FamilyDescriptor* family = FamilyOfTypeCode(type);
+  if (!family || !family->Images().Used()) return nullptr;
   // A first-generation panel of 1.00 names its extension panels in its version, 100 to 103.
   for (const WindowForm* w : kWindows)
-    if (w->family == family) {
+    if (FamilyOfTypeCode(w->type) == family) {
       const Layout* l = LayoutOf(*w);
       if (l && l->Carries(version) && l->versions.front() == w->version) return w;
     }
@@ -56,7 +56,7 @@ PageModel* DeviceWindowModel::Page(std::string_view name) {
 
 uint8_t* DeviceWindowModel::Area(Bus& bus, uint8_t address) const {
   const Layout* l = LayoutOf(*form_);
-  ImagePair& pair = bus.images.Pair(form_->family, address & 0x7F);
+  ImagePair& pair = bus.images.Pair(ImageSlotOf(form_->type), address & 0x7F);
   if (!l || !pair.Exists() || pair.current.size() < l->offset + l->size) return nullptr;
   return pair.current.data() + l->offset;
 }

@@ -4,8 +4,9 @@
 #include <array>
 
 #include "app/icons.h"
-#include "bus/routines.h"
 #include "devices/cabinet/cabinet.h"
+#include "devices/cabinet/cabinet_lists.h"
+#include "devices/cabinet/cabinet_transfer.h"
 #include "devices/family.h"
 #include "devices/fields.h"
 
@@ -167,24 +168,37 @@ constexpr TypeDescriptor kValve[] = {{
     .zoneLoopName = ZoneLoopName,
 }};
 
+// Where images of several cabinets lie at one address, the valve cabinet's inputs and states
+// are shown, and the pump cabinet's timers.
+constexpr ListBuilder kFanLists[] = {{kGroupTimers, 2, lists::FanTimers}};
+constexpr ListBuilder kPumpLists[] = {{kGroupInputs, 1, lists::PumpInputs},
+                                      {kGroupStates, 1, lists::PumpStates},
+                                      {kGroupTimers, 0, lists::PumpTimers}};
+constexpr ListBuilder kValveLists[] = {{kGroupInputs, 0, lists::ValveInputs},
+                                       {kGroupStates, 0, lists::ValveStates},
+                                       {kGroupTimers, 1, lists::ValveTimers}};
+
 }  // namespace
 
 extern const FamilyDescriptor kFanFamily{
-    .family = Family::RFan,
+    .store = 4,
+    .lists = kFanLists,
     .imageSize = fan::kImageSize,
     .types = kFan,
     .layouts = kLayout<kTypeRFan, fan::kImageSize, &kFanFields>,
     .byteCommandBase = cabinet::kByteCommandBase,
 };
 extern const FamilyDescriptor kPumpFamily{
-    .family = Family::RPump,
+    .store = 5,
+    .lists = kPumpLists,
     .imageSize = pump::kImageSize,
     .types = kPump,
     .layouts = kLayout<kTypeRPump, pump::kImageSize, &kPumpFields>,
     .byteCommandBase = cabinet::kByteCommandBase,
 };
 extern const FamilyDescriptor kValveFamily{
-    .family = Family::RValve,
+    .store = 6,
+    .lists = kValveLists,
     .imageSize = valve::kImageSize,
     .types = kValve,
     .layouts = kLayout<kTypeRValve, valve::kImageSize, &kValveFields>,

@@ -1,11 +1,12 @@
 // The twenty-loop module's family: one type, a 434-byte image holding the areas of firmware
 // 1.00 (plain) and 1.01 (a block with the module's own address and checksum).
-#include "app/icons.h"
 #include "app/i18n.h"
-#include "bus/routines.h"
+#include "app/icons.h"
 #include "devices/family.h"
 #include "devices/fields.h"
+#include "devices/loop/loop_lists.h"
 #include "devices/loop/vela.h"
+#include "devices/loop/vela_transfer.h"
 
 namespace vestrel {
 namespace {
@@ -116,10 +117,15 @@ constexpr TypeDescriptor kTypes[] = {{
     .elementPages = kPages,
 }};
 
+// Its loops come before another family's at the same address, its relays likewise.
+constexpr ListBuilder kLists[] = {{kGroupLoops, 0, lists::VelaLoops},
+                                  {kGroupOutputs, 0, lists::VelaRelays}};
+
 }  // namespace
 
 extern const FamilyDescriptor kVelaFamily{
-    .family = Family::Vela,
+    .store = 0,
+    .lists = kLists,
     .imageSize = kImageSize,
     .types = kTypes,
     .layouts = kLayouts,

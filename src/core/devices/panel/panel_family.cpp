@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "app/icons.h"
-#include "bus/routines.h"
 #include "devices/family.h"
 #include "devices/fields.h"
 #include "devices/panel/panel_image.h"
+#include "devices/panel/panel_lists.h"
+#include "devices/panel/panel_routines.h"
 
 namespace vestrel {
 namespace {
@@ -183,17 +184,23 @@ constexpr TypeDescriptor FirstGenerationAlone(TypeDescriptor t) {
 }
 constexpr TypeDescriptor kTypes1052[] = {FirstGenerationAlone(kTypes[0])};
 
+// The second generation's inputs give way to the loops of a module at the same address.
+constexpr ListBuilder kLists[] = {{kGroupLoops, 2, lists::PanelInputs},
+                                  {kGroupPanel, 0, lists::PanelIndicators}};
+
 }  // namespace
 
 extern const FamilyDescriptor kPanelFamily{
-    .family = Family::Gira,
+    .store = 1,
+    .lists = kLists,
     .imageSize = kGiraImageSize,
     .types = kTypes,
     .layouts = kLayouts,
 };
 
 extern const FamilyDescriptor kPanelFamily1052{
-    .family = Family::Gira,
+    .store = 1,
+    .lists = kLists,
     .imageSize = kGira200Offset,
     .types = kTypes1052,
     .layouts = std::span<const Layout>(kLayouts, 2),

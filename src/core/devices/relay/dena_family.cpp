@@ -1,12 +1,13 @@
 // The relay module's family: one type, a 30-byte image holding the areas of firmware 1.00
 // (plain) and 1.01 (a block with the module's own address and check value). Its byte commands
 // count memory cells from 0.
-#include "app/icons.h"
 #include "app/i18n.h"
-#include "bus/routines.h"
+#include "app/icons.h"
 #include "devices/family.h"
 #include "devices/fields.h"
 #include "devices/relay/dena.h"
+#include "devices/relay/dena_lists.h"
+#include "devices/relay/dena_transfer.h"
 
 namespace vestrel {
 namespace {
@@ -77,10 +78,13 @@ constexpr TypeDescriptor kTypes[] = {{
     .elementPages = kPages,
 }};
 
+constexpr ListBuilder kLists[] = {{kGroupOutputs, 2, lists::DenaRelays}};
+
 }  // namespace
 
 extern const FamilyDescriptor kDenaFamily{
-    .family = Family::Dena,
+    .store = 2,
+    .lists = kLists,
     .imageSize = kImageSize,
     .types = kTypes,
     .layouts = kLayouts,
