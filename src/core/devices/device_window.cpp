@@ -5,9 +5,6 @@
 
 namespace vestrel {
 
-extern const WindowForm kVelaWindow100, kVelaWindow101, kKimaWindow, kDenaWindow100, kDenaWindow101,
-    kFanWindow, kPumpWindow, kValveWindow, kGiraWindow100, kGiraWindow104, kGiraWindow200;
-
 namespace {
 
 const Layout* LayoutOf(const WindowForm& form) {
@@ -18,24 +15,29 @@ const Layout* LayoutOf(const WindowForm& form) {
   return nullptr;
 }
 
-constexpr const WindowForm* kWindows[] = {&kVelaWindow100, &kVelaWindow101, &kKimaWindow,
-                                          &kDenaWindow100, &kDenaWindow101, &kFanWindow,
-                                          &kPumpWindow,    &kValveWindow,   &kGiraWindow100,
-                                          &kGiraWindow104, &kGiraWindow200};
+// The window forms of every family, in the order of the families.
+std::vector<const WindowForm*> AllWindows() {
+  std::vector<const WindowForm*> w;
+  for (const FamilyDescriptor* f : AllFamilies())
+    w.insert(w.end(), f->windows.begin(), f->windows.end());
+  return w;
+}
 
 }  // namespace
 
-std::span<const WindowForm* const> DeviceWindows() { return kWindows; }
+std::span<const WindowForm* const> DeviceWindows() {
+  static const std::vector<const WindowForm*> windows = AllWindows();
+  return windows;
+}
 
 const WindowForm* DeviceWindow(unsigned type, unsigned version) {
   const FamilyDescriptor* family = FamilyOfTypeCode(type);
   if (!family || !family->Images().Used()) return nullptr;
   // A first-generation panel of 1.00 names its extension panels in its version, 100 to 103.
-  for (const WindowForm* w : kWindows)
-    if (FamilyOfTypeCode(w->type) == family) {
-      const Layout* l = LayoutOf(*w);
-      if (l && l->Carries(version) && l->versions.front() == w->version) return w;
-    }
+  for (const WindowForm* w : family->windows) {
+    const Layout* l = LayoutOf(*w);
+    if (l && l->Carries(version) && l->versions.front() == w->version) return w;
+  }
   return nullptr;
 }
 

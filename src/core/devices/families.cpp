@@ -85,6 +85,10 @@ std::span<const FamilyDescriptor* const> Families() {
   return kFamilies;
 }
 
+std::span<const FamilyDescriptor* const> AllFamilies() {
+  return kFamilies;
+}
+
 const FamilyDescriptor* FamilyOfTypeCode(unsigned type) {
   for (const FamilyDescriptor* f : Families())
     for (const TypeDescriptor& t : f->types)
@@ -93,7 +97,7 @@ const FamilyDescriptor* FamilyOfTypeCode(unsigned type) {
 }
 
 const TypeDescriptor* TypeRules(unsigned type) {
-  for (const FamilyDescriptor* f : kFamilies)
+  for (const FamilyDescriptor* f : AllFamilies())
     for (const TypeDescriptor& t : f->types)
       if (t.type == type) return &t;
   return nullptr;

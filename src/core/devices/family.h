@@ -27,6 +27,7 @@
 namespace vestrel {
 
 struct FieldTable;  // devices/fields.h
+struct WindowForm;  // devices/device_window.h
 
 // One firmware layout: a span of the family's image buffer and the form a file gives it.
 struct Layout {
@@ -132,8 +133,12 @@ struct FamilyDescriptor {
   // Its image store in a configuration (each family its own; the two editions' descriptors of one
   // family share it); none: the central unit, whose buffers are its own.
   unsigned store = ImageSlot::kNone;
-  // The element lists its devices' group nodes show (the central unit's are the lists' own).
+  // The element lists its devices' group nodes show (the central unit's tables are its own:
+  // central/central_lists.h).
   std::span<const ListBuilder> lists = {};
+  // The property windows of its devices, one per firmware layout they edit
+  // (devices/device_window.h).
+  std::span<const WindowForm* const> windows = {};
   std::size_t imageSize = 0;
   std::span<const TypeDescriptor> types = {};
   std::span<const Layout> layouts = {};
@@ -148,6 +153,9 @@ struct FamilyDescriptor {
 
 // Every family, the central unit first.
 std::span<const FamilyDescriptor* const> Families();
+// Every family of the full edition, whichever edition runs (the 1.052 edition's families are a
+// part of those): for what belongs to the families themselves, not to the edition.
+std::span<const FamilyDescriptor* const> AllFamilies();
 
 // The family and the type descriptor of a type code; null for a code no family has.
 const FamilyDescriptor* FamilyOfTypeCode(unsigned type);

@@ -11,6 +11,9 @@
 #include "devices/fields.h"
 
 namespace vestrel {
+
+// The window forms, declared beside the pages (<family>_pages.cpp).
+extern const WindowForm kFanWindow, kPumpWindow, kValveWindow;
 namespace {
 
 using namespace cabinet;
@@ -178,11 +181,16 @@ constexpr ListBuilder kValveLists[] = {{kGroupInputs, 0, lists::ValveInputs},
                                        {kGroupStates, 0, lists::ValveStates},
                                        {kGroupTimers, 1, lists::ValveTimers}};
 
+constexpr const WindowForm* kFanWindows[] = {&kFanWindow};
+constexpr const WindowForm* kPumpWindows[] = {&kPumpWindow};
+constexpr const WindowForm* kValveWindows[] = {&kValveWindow};
+
 }  // namespace
 
 extern const FamilyDescriptor kFanFamily{
     .store = 4,
     .lists = kFanLists,
+    .windows = kFanWindows,
     .imageSize = fan::kImageSize,
     .types = kFan,
     .layouts = kLayout<kTypeRFan, fan::kImageSize, &kFanFields>,
@@ -191,6 +199,7 @@ extern const FamilyDescriptor kFanFamily{
 extern const FamilyDescriptor kPumpFamily{
     .store = 5,
     .lists = kPumpLists,
+    .windows = kPumpWindows,
     .imageSize = pump::kImageSize,
     .types = kPump,
     .layouts = kLayout<kTypeRPump, pump::kImageSize, &kPumpFields>,
@@ -199,6 +208,7 @@ extern const FamilyDescriptor kPumpFamily{
 extern const FamilyDescriptor kValveFamily{
     .store = 6,
     .lists = kValveLists,
+    .windows = kValveWindows,
     .imageSize = valve::kImageSize,
     .types = kValve,
     .layouts = kLayout<kTypeRValve, valve::kImageSize, &kValveFields>,

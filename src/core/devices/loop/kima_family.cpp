@@ -8,6 +8,9 @@
 #include "devices/loop/loop_lists.h"
 
 namespace vestrel {
+
+// The window forms, declared beside the pages (<family>_pages.cpp).
+extern const WindowForm kKimaWindow;
 namespace {
 
 using namespace kima;
@@ -108,11 +111,14 @@ constexpr ListBuilder kLists[] = {{kGroupLoops, 1, lists::KimaLines},
                                   {kGroupOutputs, 1, lists::KimaRelays},
                                   {kGroupStates, 2, lists::KimaStates}};
 
+constexpr const WindowForm* kWindows[] = {&kKimaWindow};
+
 }  // namespace
 
 extern const FamilyDescriptor kKimaFamily{
     .store = 3,
     .lists = kLists,
+    .windows = kWindows,
     .imageSize = kImageSize,
     .types = kTypes,
     .layouts = kLayouts,

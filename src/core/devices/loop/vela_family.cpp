@@ -9,6 +9,9 @@
 #include "devices/loop/vela_transfer.h"
 
 namespace vestrel {
+
+// The window forms, declared beside the pages (<family>_pages.cpp).
+extern const WindowForm kVelaWindow100, kVelaWindow101;
 namespace {
 
 using namespace vela;
@@ -121,11 +124,14 @@ constexpr TypeDescriptor kTypes[] = {{
 constexpr ListBuilder kLists[] = {{kGroupLoops, 0, lists::VelaLoops},
                                   {kGroupOutputs, 0, lists::VelaRelays}};
 
+constexpr const WindowForm* kWindows[] = {&kVelaWindow100, &kVelaWindow101};
+
 }  // namespace
 
 extern const FamilyDescriptor kVelaFamily{
     .store = 0,
     .lists = kLists,
+    .windows = kWindows,
     .imageSize = kImageSize,
     .types = kTypes,
     .layouts = kLayouts,

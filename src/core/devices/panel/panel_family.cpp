@@ -11,6 +11,9 @@
 #include "devices/panel/panel_routines.h"
 
 namespace vestrel {
+
+// The window forms, declared beside the pages (<family>_pages.cpp).
+extern const WindowForm kGiraWindow100, kGiraWindow104, kGiraWindow200;
 namespace {
 
 // The indicators a panel with `panels` extension panels has, and the panel indicator k is on.
@@ -188,11 +191,14 @@ constexpr TypeDescriptor kTypes1052[] = {FirstGenerationAlone(kTypes[0])};
 constexpr ListBuilder kLists[] = {{kGroupLoops, 2, lists::PanelInputs},
                                   {kGroupPanel, 0, lists::PanelIndicators}};
 
+constexpr const WindowForm* kWindows[] = {&kGiraWindow100, &kGiraWindow104, &kGiraWindow200};
+
 }  // namespace
 
 extern const FamilyDescriptor kPanelFamily{
     .store = 1,
     .lists = kLists,
+    .windows = kWindows,
     .imageSize = kGiraImageSize,
     .types = kTypes,
     .layouts = kLayouts,
@@ -201,6 +207,7 @@ extern const FamilyDescriptor kPanelFamily{
 extern const FamilyDescriptor kPanelFamily1052{
     .store = 1,
     .lists = kLists,
+    .windows = std::span<const WindowForm* const>(kWindows, 2),
     .imageSize = kGira200Offset,
     .types = kTypes1052,
     .layouts = std::span<const Layout>(kLayouts, 2),

@@ -10,6 +10,9 @@
 #include "devices/relay/dena_transfer.h"
 
 namespace vestrel {
+
+// The window forms, declared beside the pages (<family>_pages.cpp).
+extern const WindowForm kDenaWindow100, kDenaWindow101;
 namespace {
 
 using namespace dena;
@@ -80,11 +83,14 @@ constexpr TypeDescriptor kTypes[] = {{
 
 constexpr ListBuilder kLists[] = {{kGroupOutputs, 2, lists::DenaRelays}};
 
+constexpr const WindowForm* kWindows[] = {&kDenaWindow100, &kDenaWindow101};
+
 }  // namespace
 
 extern const FamilyDescriptor kDenaFamily{
     .store = 2,
     .lists = kLists,
+    .windows = kWindows,
     .imageSize = kImageSize,
     .types = kTypes,
     .layouts = kLayouts,
