@@ -1,9 +1,8 @@
 // Giving a device a new bus address and setting its clock, against the simulator over a
 // pseudo-terminal.
-#include "bus/address_clock.h"
-
 #include <gtest/gtest.h>
 
+#include "bus/address_clock.h"
 #include "bus/device_types.h"
 #include "bus/transfer.h"
 #include "devices/loop/vela.h"

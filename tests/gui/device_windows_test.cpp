@@ -2,8 +2,6 @@
 // in a list, the window opened by a double click, Ctrl+E or the tree's device properties,
 // controls changed, Apply, OK and Cancel; the image bytes and the list rows checked afterwards.
 // An address change through a window against the simulator moves the tree node.
-#include "devices/device_windows.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -16,6 +14,7 @@
 
 #include "bus/device_types.h"
 #include "bus/nodes.h"
+#include "devices/device_windows.h"
 #include "devices/panel/panel_image.h"
 #include "devices/property_window.h"
 #include "main_window_support.h"
