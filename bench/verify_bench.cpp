@@ -61,7 +61,7 @@ struct Line {
     if (k.type == kTypeCentral) {
       bus.central.current = bus.central.reference = memory;
     } else {
-      ImagePair& p = bus.images.Prepare(FamilyOfType(k.type), k.address);
+      ImagePair& p = bus.images.Prepare(ImageSlotOf(k.type), k.address);
       const std::size_t offset = DeviceLayout(k.type, k.version)->offset;
       std::copy(memory.begin(), memory.end(), p.current.begin() + static_cast<std::ptrdiff_t>(offset));
       p.reference = p.current;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/edition.h"
+#include "bus/device_types.h"
 #include "central/image100.h"
 #include "compare/compare.h"
-#include "devices/device_types.h"
 #include "devices/family.h"
 
 namespace vestrel::fuzz {

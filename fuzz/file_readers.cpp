@@ -76,7 +76,7 @@ struct World {
 };
 
 std::size_t ImageSizeOf(uint8_t type) {
-  return type == 0 ? CentralStore::kSize : FamilyImageSize(FamilyOfType(type));
+  return type == 0 ? CentralStore::kSize : ImageSlotOf(type).size;
 }
 
 }  // namespace

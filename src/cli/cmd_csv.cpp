@@ -1,9 +1,9 @@
 // csv FILE -o OUT.csv: the central unit's tables of a device file or a system file as the two
 // tab-separated files (OUT.csv and OUT.csv_mdb).
 #include "app/i18n.h"
+#include "bus/device_types.h"
 #include "cli/cli.h"
 #include "cli/session.h"
-#include "devices/device_types.h"
 #include "files/csv_export.h"
 #include "files/file_tools.h"
 #include "files/system_file.h"

@@ -5,11 +5,11 @@
 
 #include "app/command_line.h"
 #include "app/i18n.h"
+#include "bus/device_types.h"
 #include "central/uart.h"
 #include "cli/cli.h"
 #include "cli/session.h"
 #include "cli/write_guard.h"
-#include "devices/device_types.h"
 
 namespace vestrel::cli {
 namespace {

@@ -49,7 +49,7 @@ int Run(Context& ctx) {
   {
     // Ctrl+C and the like wait until the device has its whole configuration and the end of the
     // write; the expected time counts a request and a reply per byte.
-    const long bytesOnLine = 2L * static_cast<long>(FamilyImageSize(FamilyOfType(bus.Module(address).Type)));
+    const long bytesOnLine = 2L * static_cast<long>(ImageSlotOf(bus.Module(address).Type).size);
     const WriteGuard guard(static_cast<int>(bytesOnLine * 11 / std::max<int32_t>(ctx.options.settings.BaudRate, 1)) + 2);
     if (!WriteCommand(bus, address)) return kFailed;
   }

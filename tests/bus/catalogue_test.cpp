@@ -2,6 +2,7 @@
 // image family, and which version slot serves a device.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "app/cp1251.h"
@@ -52,10 +53,20 @@ TEST(DeviceCatalogue, RowsAndImageSizes) {
       EXPECT_EQ(s.Read != nullptr, s.Version != 0);
       EXPECT_EQ(s.Write != nullptr, s.Version != 0);
     }
-    EXPECT_EQ(FamilyImageSize(FamilyOfType(r.type)), r.imageSize);
+    EXPECT_EQ(ImageSlotOf(r.type).size, r.imageSize);
     // The module table keeps the name in 17 bytes of Windows-1251 with room for a zero.
     EXPECT_LT(Utf8ToCp1251(r.name).size(), sizeof ModuleEntry::Name);
   }
+  // Each family keeps its images in a store of its own; the two panel generations share theirs,
+  // the central unit has none.
+  EXPECT_FALSE(ImageSlotOf(0).Used());
+  EXPECT_EQ(ImageSlotOf(2).store, ImageSlotOf(5).store);
+  std::set<unsigned> stores;
+  for (unsigned t : {1u, 2u, 3u, 4u, 20u, 21u, 22u}) {
+    EXPECT_LT(ImageSlotOf(t).store, kImageStores);
+    stores.insert(ImageSlotOf(t).store);
+  }
+  EXPECT_EQ(stores.size(), 7u);
   EXPECT_FALSE(CatalogueRowUsed(7));
   EXPECT_EQ(CatalogueRow(7).Type, 7);
   EXPECT_FALSE(CatalogueRowUsed(200));

@@ -10,11 +10,10 @@
 #include <stdexcept>
 
 #include "app/edition.h"
-#include "devices/family.h"
-
+#include "bus/device_types.h"
 #include "bus/nodes.h"
-#include "devices/device_types.h"
 #include "devices/device_window.h"
+#include "devices/family.h"
 #include "devices/panel/panel_image.h"
 #include "lists/lists_fixture.h"
 #include "lists/properties.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bus/address_clock.h"
+#include "bus/device_types.h"
 #include "bus/transfer.h"
 #include "devices/loop/vela.h"
 #include "link/checksum.h"
@@ -53,7 +54,7 @@ TEST_F(AddressChangeTest, TheDeviceMovesWithItsRecordImageAndNode) {
   EXPECT_EQ(rig.bus.Module(5).Type, 0);
   ASSERT_NE(rig.bus.DeviceImages(9), nullptr);
   EXPECT_EQ(rig.bus.DeviceImages(9)->current, image);
-  EXPECT_FALSE(rig.bus.images.Pair(Family::Vela, 5).Exists());
+  EXPECT_FALSE(rig.bus.images.Pair(ImageSlotOf(kTypeVela), 5).Exists());
   ASSERT_EQ(rig.events.moves.size(), 1u);
   EXPECT_EQ(rig.events.moves[0].from, 5);
   EXPECT_EQ(rig.events.moves[0].to, 9);

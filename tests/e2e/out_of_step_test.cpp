@@ -99,8 +99,9 @@ TEST_P(BrokenRepliesBehindAdapter, ReadAndWriteNeedOneAttemptPerBrokenReplyAndTh
     read = rig.Read(t.address);
   }
   // Changes in eight places, for a write of several blocks or a few dozen bytes.
-  uint8_t* image = central ? rig.bus.central.current.data()
-                           : rig.bus.images.Pair(FamilyOfType(t.type), t.address).current.data() + t.bufferOffset;
+  uint8_t* image =
+      central ? rig.bus.central.current.data()
+              : rig.bus.images.Pair(ImageSlotOf(t.type), t.address).current.data() + t.bufferOffset;
   const std::size_t step = central ? 0x200 : 12, from = central ? central::kOpaqueArea : 20;
   for (std::size_t i = 0; i < 8; ++i)
     for (std::size_t k = 0; k < 3; ++k) image[from + i * step + k] ^= 0x55;

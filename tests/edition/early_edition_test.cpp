@@ -56,7 +56,7 @@ TEST(EarlyEdition, CatalogueRowsDifferOnlyWhereTheEditionsDo) {
   EditionScope scope(Edition::V1052);
   EXPECT_EQ(FindVersionSlot(0, 200), -1);
   EXPECT_EQ(FindVersionSlot(2, 104), 1);
-  EXPECT_EQ(FamilyImageSize(Family::Gira), 1394u);
+  EXPECT_EQ(ImageSlotOf(kTypeGira).size, 1394u);
   // A first-generation panel file converts to nothing the 1.052 edition lacks.
   EXPECT_EQ(ConvertedType(2, 200), 2u);
 }
@@ -84,7 +84,7 @@ TEST(EarlyEdition, APanelNodeShowsItsOwnPanelsIndicators) {
   EditionScope scope(Edition::V1052);
   FileBus f;
   f.Declare(9, 2, 104, 3);
-  std::vector<uint8_t>& image = f.bus.images.Prepare(Family::Gira, 9).current;
+  std::vector<uint8_t>& image = f.bus.images.Prepare(ImageSlotOf(kTypeGira), 9).current;
   ASSERT_EQ(image.size(), 1394u);
   NewGira104(image.data(), 9);
   SetGira104Zone(image.data(), 124, 777);  // the first indicator of the third panel

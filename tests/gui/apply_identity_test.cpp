@@ -79,7 +79,7 @@ void EveryWindowKeepsAnUneditedImage(Edition edition) {
       bus.modules[address].ConfigLoaded = true;
       const FieldTable& table = *WindowFields(*form);
       PropertyWindow win(bus, *form, {});
-      std::vector<uint8_t>& image = bus.images.Pair(form->family, address).current;
+      std::vector<uint8_t>& image = bus.images.Pair(ImageSlotOf(form->type), address).current;
       const std::vector<uint8_t> factory = image;
       for (unsigned seed = 0; seed < 3; ++seed) {
         image = factory;

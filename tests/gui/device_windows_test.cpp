@@ -12,9 +12,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "bus/device_types.h"
 #include "bus/nodes.h"
 #include "devices/device_windows.h"
-#include "devices/device_types.h"
 #include "devices/panel/panel_image.h"
 #include "devices/property_window.h"
 #include "main_window_support.h"
@@ -132,7 +132,7 @@ class DeviceWindowsTest : public QObject {
     TMainW w;
     ScriptedPrompt prompt(w);
     NewDevice(w, 5, kTypeVela, 1);
-    std::vector<uint8_t>& im = w.bus().images.Pair(Family::Vela, 5).current;
+    std::vector<uint8_t>& im = w.bus().images.Pair(ImageSlotOf(kTypeVela), 5).current;
     im[217 + 1] = 0;  // loop 2 type 0, loop 5 type 5
     im[217 + 4] = 5;
     im[309 + 1] = 0x01;
@@ -195,7 +195,7 @@ class DeviceWindowsTest : public QObject {
     TMainW w;
     ScriptedPrompt prompt(w);
     NewDevice(w, 7, kTypeDena, 1);
-    std::vector<uint8_t>& im = w.bus().images.Pair(Family::Dena, 7).current;
+    std::vector<uint8_t>& im = w.bus().images.Pair(ImageSlotOf(kTypeDena), 7).current;
     im[21 + 1] = 20;
     im[21 + 4] = 40;
     Select(w, test::GroupNode(w, 7, "Выходы"));
@@ -262,7 +262,7 @@ class DeviceWindowsTest : public QObject {
     Type(Widget<QLineEdit>(win, "Zona"), "1500");  // a three-character field: the fourth digit is refused
     QCOMPARE(Widget<QLineEdit>(win, "Zona")->text(), QString("150"));
     Click(win, "ButtSet");
-    const uint8_t* im = w.bus().images.Pair(Family::Gira, 20).current.data();
+    const uint8_t* im = w.bus().images.Pair(ImageSlotOf(kTypeGira), 20).current.data();
     for (int k : {4, 6}) {
       QCOMPARE(int{Gira200Type(im, k)}, 2);
       QCOMPARE(int{Gira200Zone(im, k)}, 150);
@@ -295,7 +295,7 @@ class DeviceWindowsTest : public QObject {
     DoubleClickRow(list, 0, false);
     PropertyWindow* win = Window(w, "TW_RValve");
     QVERIFY(win && win->isVisible());
-    std::vector<uint8_t>& im = w.bus().images.Pair(Family::RValve, 30).current;
+    std::vector<uint8_t>& im = w.bus().images.Pair(ImageSlotOf(kTypeRValve), 30).current;
     auto* filter = Widget<QLineEdit>(win, "FiltrKM1");
     Type(filter, "1237");
     Click(win, "ButtSet");
@@ -375,7 +375,7 @@ class DeviceWindowsTest : public QObject {
     TMainW w;
     ScriptedPrompt prompt(w);
     NewDevice(w, 5, kTypeVela, 1);
-    std::vector<uint8_t>& im = w.bus().images.Pair(Family::Vela, 5).current;
+    std::vector<uint8_t>& im = w.bus().images.Pair(ImageSlotOf(kTypeVela), 5).current;
     Select(w, test::GroupNode(w, 5, "Шлейфы"));
     ElementListView* list = w.VisibleListView();
     DoubleClickRow(list, 0, false);
@@ -493,7 +493,7 @@ class DeviceWindowsTest : public QObject {
     TMainW w;
     ScriptedPrompt prompt(w);
     NewDevice(w, 5, kTypeVela, 1);
-    w.bus().images.Pair(Family::Vela, 5).current[237] = 42;
+    w.bus().images.Pair(ImageSlotOf(kTypeVela), 5).current[237] = 42;
     Select(w, DeviceNode(w, 5));
     w.MenuPropertyModuleClick();
     PropertyWindow* win = Window(w, "TW_VELAv101");
@@ -511,7 +511,7 @@ class DeviceWindowsTest : public QObject {
     QVERIFY(moved);
     QVERIFY(moved->text(0).startsWith("009"));
     QCOMPARE(int{w.bus().modules[9].Address}, 9);
-    QCOMPARE(int{w.bus().images.Pair(Family::Vela, 9).current[237]}, 42);
+    QCOMPARE(int{w.bus().images.Pair(ImageSlotOf(kTypeVela), 9).current[237]}, 42);
     QCOMPARE(win->address(), uint8_t{9});
   }
 };

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "app/application.h"
+#include "bus/device_types.h"
 #include "main_window_support.h"
 #include "support/sim_harness.h"
 
@@ -120,7 +121,7 @@ class MainWindowBusTest : public QObject {
     QVERIFY(DeviceNode(w, 20)->isExpanded());
 
     // Write one changed byte.
-    auto& image = w.bus().images.Pair(Family::RFan, 20).current;
+    auto& image = w.bus().images.Pair(ImageSlotOf(kTypeRFan), 20).current;
     image[10] = static_cast<uint8_t>(image[10] ^ 0x5A);
     const uint8_t value = image[10];
     sim.sim().ClearTrace();
@@ -212,7 +213,7 @@ class MainWindowBusTest : public QObject {
     silent.address = 20;
     silent.command = 23;  // the end of write
     sim.sim().WithBus([&](sim::BusModel& b) { b.AddFault(silent); });
-    auto& image = w.bus().images.Pair(Family::RFan, 20).current;
+    auto& image = w.bus().images.Pair(ImageSlotOf(kTypeRFan), 20).current;
     image[10] = static_cast<uint8_t>(image[10] ^ 0x5A);
     prompt.asked.clear();
     prompt.answers = {true, false};  // write: yes; the device does not respond, go on: no
@@ -223,7 +224,7 @@ class MainWindowBusTest : public QObject {
                                                       "Ошибка записи изменений."}));
     QCOMPARE(prompt.asked[2].icon, PromptIcon::Error);
     // Not written: the next write still sends the change.
-    QVERIFY(w.bus().images.Pair(Family::RFan, 20).reference[10] != image[10]);
+    QVERIFY(w.bus().images.Pair(ImageSlotOf(kTypeRFan), 20).reference[10] != image[10]);
   }
 
   void closingDuringAWriteAsksAndNeverCutsTheWrite() {
@@ -241,7 +242,7 @@ class MainWindowBusTest : public QObject {
     w.ReadModuleClick();
     QVERIFY(WaitIdle(w));
     QVERIFY(w.bus().modules[20].ConfigLoaded);
-    auto& image = w.bus().images.Pair(Family::RFan, 20).current;
+    auto& image = w.bus().images.Pair(ImageSlotOf(kTypeRFan), 20).current;
     for (std::size_t i = 0; i < 40; ++i) image[10 + i] = static_cast<uint8_t>(image[10 + i] ^ 0x5A);
     const std::vector<uint8_t> written = image;
     prompt.asked.clear();

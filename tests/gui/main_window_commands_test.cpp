@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "app/application.h"
+#include "bus/device_types.h"
 #include "bus/nodes.h"
 #include "main_window_support.h"
 
@@ -174,7 +175,7 @@ class MainWindowCommandsTest : public QObject {
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(ChildCaptions(DeviceNode(w, 9)), QStringList{"Выходы"});
     QVERIFY(prompt.asked.empty());
-    auto& image = w.bus().images.Pair(Family::Dena, 9).current;
+    auto& image = w.bus().images.Pair(ImageSlotOf(kTypeDena), 9).current;
     image[15] = 77;
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(prompt.Texts(), std::vector<std::string>{"Заменить текущую конфигурацию прибора!"});
@@ -228,7 +229,7 @@ class MainWindowCommandsTest : public QObject {
     QVERIFY(Declare(w, 2, 1, 1));  // twenty-loop module 1.01: a 220-byte block file
     Select(w, DeviceNode(w, 2));
     w.NewModuleClick();
-    auto& image = w.bus().images.Pair(Family::Vela, 2).current;
+    auto& image = w.bus().images.Pair(ImageSlotOf(kTypeVela), 2).current;
     const std::size_t at = 214 + 40;
     image[at] = 0x5A;
 
@@ -272,7 +273,7 @@ class MainWindowCommandsTest : public QObject {
     QVERIFY(prompt.asked.empty());
     QVERIFY(w.bus().modules[3].ConfigLoaded);
     QVERIFY(w.bus().fullWrite[3]);
-    QCOMPARE(int{w.bus().images.Pair(Family::Vela, 3).current[at]}, 0x5A);
+    QCOMPARE(int{w.bus().images.Pair(ImageSlotOf(kTypeVela), 3).current[at]}, 0x5A);
     QCOMPARE(RowCaptions(w.VisibleListView()), (QStringList{"Выходы", "Шлейфы"}));
   }
 
@@ -291,14 +292,14 @@ class MainWindowCommandsTest : public QObject {
     const QStringList captions = TopCaptions(w);
     QCOMPARE(captions, (QStringList{"005 Ралеф-ДЕНА ver.101", "020 Ралеф-ТАРВВ ver.100",
                                     "127 Ралеф-УЛМА ver.200"}));
-    w.bus().images.Pair(Family::Dena, 5).current[16] = 42;
+    w.bus().images.Pair(ImageSlotOf(kTypeDena), 5).current[16] = 42;
 
     files.choices.push_back({dir.file("plant.sdmp"), 2});
     w.SaveFileClick();
     QCOMPARE(files.requests.back().proposedName, QString("5"));
     QCOMPARE(QFileInfo(dir.file("plant.sdmp")).size(), 3328 + 2 + 65536 + 18);
 
-    w.bus().images.Pair(Family::Dena, 5).current[16] = 0;
+    w.bus().images.Pair(ImageSlotOf(kTypeDena), 5).current[16] = 0;
     files.choices.push_back({dir.file("plant.sdmp"), 2});
     w.OpenFileClick();
     QCOMPARE(prompt.Texts(), std::vector<std::string>{"Заменить текущую конфигурацию системы!"});
@@ -306,7 +307,7 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(DeviceNode(w, 127)->childCount(), 6);
     QCOMPARE(ChildCaptions(DeviceNode(w, 5)), QStringList{"Выходы"});
     QCOMPARE(DeviceNode(w, 20)->childCount(), 0);
-    QCOMPARE(int{w.bus().images.Pair(Family::Dena, 5).current[16]}, 42);
+    QCOMPARE(int{w.bus().images.Pair(ImageSlotOf(kTypeDena), 5).current[16]}, 42);
     // Nothing is selected afterwards.
     QVERIFY(Tree(w)->selectedItems().isEmpty());
     QVERIFY(!Shown(w)[U::SaveFile]);

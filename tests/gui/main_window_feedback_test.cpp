@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "app/application.h"
+#include "bus/device_types.h"
 #include "main_window_support.h"
 #include "support/sim_harness.h"
 
@@ -155,7 +156,7 @@ class MainWindowFeedbackTest : public QObject {
     QVERIFY(!stop->isEnabled());
 
     // An edit that was neither written nor saved, and the group node of the timers selected.
-    ImagePair& pair = w.bus().images.Pair(Family::RFan, 20);
+    ImagePair& pair = w.bus().images.Pair(ImageSlotOf(kTypeRFan), 20);
     pair.current[7] ^= 0x44;
     const std::vector<uint8_t> current = pair.current;
     const std::vector<uint8_t> reference = pair.reference;
@@ -261,7 +262,7 @@ class MainWindowFeedbackTest : public QObject {
       QVERIFY(Declare(maker, 5, 3, 1));
       Select(maker, DeviceNode(maker, 20));
       maker.NewModuleClick();
-      maker.bus().images.Pair(Family::RFan, 20).current[3] = 0x3C;
+      maker.bus().images.Pair(ImageSlotOf(kTypeRFan), 20).current[3] = 0x3C;
       AnswerFiles(maker, {{path, system ? 2 : 1}});
       maker.SaveFileClick();
       QVERIFY(QFile::exists(path));
@@ -278,7 +279,7 @@ class MainWindowFeedbackTest : public QObject {
     QCOMPARE(Status(w), "Конфигурация открыта из файла " + path);
     QCOMPARE(TopCaptions(w).size(), system ? 2 : 1);
     QVERIFY(w.bus().modules[20].ConfigLoaded);
-    QCOMPARE(int{w.bus().images.Pair(Family::RFan, 20).current[3]}, 0x3C);
+    QCOMPARE(int{w.bus().images.Pair(ImageSlotOf(kTypeRFan), 20).current[3]}, 0x3C);
   }
 
   void theAddDeviceWindowTakesEnterAndSelectsWhatItAdded() {

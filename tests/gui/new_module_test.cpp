@@ -15,8 +15,9 @@
 #include "app/image_list.h"
 #include "app/qt_prompt.h"
 #include "bus/bus.h"
-#include "bus/nodes.h"
+#include "bus/device_types.h"
 #include "bus/new_module_dialog.h"
+#include "bus/nodes.h"
 #include "link/serial_port.h"
 
 using namespace vestrel;
@@ -294,7 +295,7 @@ class NewModuleTest : public QObject {
     d.close();
     ModuleEntry& first = w.bus.modules[1];
     first.ConfigLoaded = 1;
-    w.bus.images.Prepare(Family::Vela, 1).current[5] = 9;
+    w.bus.images.Prepare(ImageSlotOf(kTypeVela), 1).current[5] = 9;
     w.tree.setCurrentItem(w.events.nodes[1]);
     w.tree.clearFocus();
 
@@ -310,7 +311,7 @@ class NewModuleTest : public QObject {
     w.answers = {true};
     QVERIFY(gui::RemoveSelectedDevice(w.bus, 1, &w.tree));
     QCOMPARE(int(w.bus.modules[1].Address), 0);
-    QVERIFY(!w.bus.images.Pair(Family::Vela, 1).Exists());
+    QVERIFY(!w.bus.images.Pair(ImageSlotOf(kTypeVela), 1).Exists());
     QCOMPARE(w.tree.topLevelItemCount(), 1);
     QCOMPARE(w.bus.deviceCount, uint8_t{1});
     QCOMPARE(w.events.redraws, 1);
@@ -328,7 +329,7 @@ class NewModuleTest : public QObject {
     Click(&d, "ButtOk");
     QCOMPARE(int(w.bus.modules[1].Type), 1);
     QCOMPARE(int(w.bus.modules[1].ConfigLoaded), 0);
-    QVERIFY(!w.bus.images.Pair(Family::Vela, 1).Exists());
+    QVERIFY(!w.bus.images.Pair(ImageSlotOf(kTypeVela), 1).Exists());
   }
 
   // With VESTREL_SHOTS set to a folder, pictures of the window for a module and for a panel are

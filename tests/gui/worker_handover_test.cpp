@@ -5,6 +5,7 @@
 // one configuration at once.
 #include <QtTest>
 
+#include "bus/device_types.h"
 #include "main_window_support.h"
 #include "support/sim_harness.h"
 
@@ -28,7 +29,7 @@ class WorkerHandoverTest : public QObject {
     TMainW w;
     ScriptedPrompt prompt(w);
     if (!SearchAndRead(w, 2)) return {};
-    return w.bus().images.Pair(Family::Vela, 2).current;
+    return w.bus().images.Pair(ImageSlotOf(kTypeVela), 2).current;
   }
 
  private slots:
@@ -39,7 +40,7 @@ class WorkerHandoverTest : public QObject {
     TMainW w;
     ScriptedPrompt prompt(w);
     QVERIFY(SearchAndRead(w, 20));
-    std::vector<uint8_t>& fan = w.bus().images.Pair(Family::RFan, 20).current;
+    std::vector<uint8_t>& fan = w.bus().images.Pair(ImageSlotOf(kTypeRFan), 20).current;
     const std::vector<uint8_t> fanBefore = fan;
 
     Select(w, DeviceNode(w, 2));
@@ -58,11 +59,11 @@ class WorkerHandoverTest : public QObject {
     QVERIFY(w.bus().modules[2].ConfigLoaded);
     QVERIFY(!w.bus().modules[2].Busy);
     // The whole image arrived: the read's check value holds over it.
-    QVERIFY(w.bus().images.Pair(Family::Vela, 2).current == readAlone(sim));
+    QVERIFY(w.bus().images.Pair(ImageSlotOf(kTypeVela), 2).current == readAlone(sim));
     // The edit of the other device made during the read is still there.
     std::vector<uint8_t> expected = fanBefore;
     expected[40] = static_cast<uint8_t>(expected[40] ^ 0x5A);
-    QCOMPARE(w.bus().images.Pair(Family::RFan, 20).current, expected);
+    QCOMPARE(w.bus().images.Pair(ImageSlotOf(kTypeRFan), 20).current, expected);
     Select(w, DeviceNode(w, 2));
     QVERIFY(RowCaptions(w.VisibleListView()) != QStringList{"Идет чтение прибора..."});
     QVERIFY(!RowCaptions(w.VisibleListView()).isEmpty());

@@ -8,9 +8,9 @@
 #include <string>
 #include <tuple>
 
+#include "bus/device_types.h"
 #include "bus/nodes.h"
 #include "central/image.h"
-#include "devices/device_types.h"
 #include "devices/device_window.h"
 #include "lists/lists_fixture.h"
 #include "lists/properties.h"

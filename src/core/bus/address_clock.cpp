@@ -24,8 +24,8 @@ void MoveDevice(Bus& bus, uint8_t oldAddress, uint8_t newAddress) {
   moved.Address = newAddress;
   bus.Module(newAddress) = moved;
   bus.Module(oldAddress) = ModuleEntry{};
-  const Family family = FamilyOfType(moved.Type);
-  if (family != Family::None) bus.images.Move(family, oldAddress, newAddress);
+  if (const ImageSlot slot = ImageSlotOf(moved.Type); slot.Used())
+    bus.images.Move(slot, oldAddress, newAddress);
   // The configuration's origin goes with it: a full write still owed is owed at the new
   // address.
   bus.fullWrite[newAddress] = bus.fullWrite[oldAddress];

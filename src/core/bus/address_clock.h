@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bus/bus.h"
-#include "devices/device_types.h"
+#include "bus/device_types.h"
 
 namespace vestrel {
 

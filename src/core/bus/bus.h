@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,36 @@ using DeviceRoutine = bool (*)(Bus& bus, ModuleEntry& entry);
 // check values, the central unit's compaction), so that what it sends can be known beforehand.
 using WritePreparation = void (*)(Bus& bus, const ModuleEntry& entry);
 
+// Where a device family keeps its images in a configuration: a store of its own and the size of
+// its image. Each family's descriptor names its store (devices/family.h); the central unit keeps
+// its buffers apart (CentralStore) and has none.
+struct ImageSlot {
+  static constexpr unsigned kNone = 0xFF;
+  unsigned store = kNone;
+  std::size_t size = 0;
+  bool Used() const { return store != kNone; }
+};
+inline constexpr unsigned kImageStores = 8;
+
 struct VersionSlotEntry {
   uint8_t Version = 0;  // 0: empty slot
   DeviceRoutine Read = nullptr;
   DeviceRoutine Write = nullptr;
   WritePreparation Prepare = nullptr;  // none: the image goes as it stands
+};
+
+// The group nodes of a device type, in the order they are created.
+struct GroupNodeRow {
+  int code = 0;
+  int icon = 0;
+  const char* caption = "";  // a catalogue key
+  uint8_t onlyVersion = 0;   // 0: every version; else only a device of this firmware
+};
+
+// How many indicators a panel with `panelCount` extension panels shows in its caption.
+struct PanelIndicatorRule {
+  int first = 0;  // the panels without extension
+  int each = 0;   // each extension panel
 };
 
 struct ModuleTypeEntry {
@@ -58,10 +84,21 @@ struct ModuleTypeEntry {
   uint8_t TreeIcon = 0;
   uint8_t ListIcon = 0;
   VersionSlotEntry Versions[2];
+  ImageSlot Images;  // the family's store and image size
+  // Panels: the most extension panels a record may name (-1: not a panel) and the caption's
+  // indicator count; a panel's tree gets a node per panel before its other group nodes.
+  int MaxPanels = -1;
+  PanelIndicatorRule PanelIndicators;
+  std::span<const GroupNodeRow> Groups;
 };
 
 inline constexpr int kCatalogueRows = 32;
 inline constexpr int kAddresses = 128;
+
+// The catalogue of the edition that runs: a row for every type code below kCatalogueRows, those
+// of the family descriptors' types filled from them (devices/families.cpp builds it), the
+// others empty.
+std::span<const ModuleTypeEntry, kCatalogueRows> Catalogue();
 
 // Catalogue row of a type code, built from the family descriptors; codes beyond the table
 // give an empty row.
@@ -74,12 +111,11 @@ int FindVersionSlot(unsigned type, unsigned version);
 bool RunReadRoutine(Bus& bus, ModuleEntry& entry);
 bool RunWriteRoutine(Bus& bus, ModuleEntry& entry);
 
-// Image families: each keeps its own 128 pairs of buffers. A type's family and the family's
-// image size are read from the family descriptors (devices/family.h); the central unit's
-// buffers are its own (Family::None, size 0 here).
-enum class Family { None, Vela, Gira, Dena, Kima, RFan, RPump, RValve, Count };
-Family FamilyOfType(unsigned type);
-std::size_t FamilyImageSize(Family f);
+// Where the family of a type code keeps its images (its catalogue row's); none for the central
+// unit and for a code no family has.
+inline ImageSlot ImageSlotOf(unsigned type) {
+  return CatalogueRow(type).Images;
+}
 
 struct ImagePair {
   std::vector<uint8_t> current;
@@ -87,19 +123,21 @@ struct ImagePair {
   bool Exists() const { return !current.empty(); }
 };
 
+// The images of every family, 128 pairs of buffers per store. A slot that is not used
+// (the central unit's) has no pairs: asking for one throws std::out_of_range.
 class ImageStore {
  public:
-  ImagePair& Pair(Family f, unsigned address);
-  const ImagePair& Pair(Family f, unsigned address) const;
-  // Creates both buffers at the family's size, or zero-fills them when they exist.
-  ImagePair& Prepare(Family f, unsigned address);
-  void Drop(Family f, unsigned address);
+  ImagePair& Pair(const ImageSlot& slot, unsigned address);
+  const ImagePair& Pair(const ImageSlot& slot, unsigned address) const;
+  // Creates both buffers at the slot's size, or zero-fills them when they exist.
+  ImagePair& Prepare(const ImageSlot& slot, unsigned address);
+  void Drop(const ImageSlot& slot, unsigned address);
   void DropAll();
   // Moves the pair from one address to another and clears it at the old one.
-  void Move(Family f, unsigned from, unsigned to);
+  void Move(const ImageSlot& slot, unsigned from, unsigned to);
 
  private:
-  std::array<std::array<ImagePair, kAddresses>, static_cast<std::size_t>(Family::Count)> pairs_;
+  std::array<std::array<ImagePair, kAddresses>, kImageStores> pairs_;
 };
 
 // The central unit's fixed buffers: it is at most one per configuration.

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/i18n.h"
+#include "bus/device_types.h"
 #include "bus/nodes.h"
-#include "devices/family.h"
 
 namespace vestrel {
 namespace {
@@ -106,8 +106,8 @@ bool UpdateConfig(Bus& bus, const DeviceDeclaration& d, uint8_t& nextAddress) {
   e.ConfigLoaded = 0;
   e.Busy = 0;
   CopyCatalogueName(e);
-  if (const TypeDescriptor* t = TypeDescription(type); t && t->maxPanels >= 0)
-    e.PanelCount = std::min<uint8_t>(d.panelCount, static_cast<uint8_t>(t->maxPanels));
+  if (const int maxPanels = CatalogueRow(type).MaxPanels; maxPanels >= 0)
+    e.PanelCount = std::min<uint8_t>(d.panelCount, static_cast<uint8_t>(maxPanels));
   bus.modules[a] = e;
   bus.events.DeviceFound(bus.modules[a]);
   nextAddress = FirstFreeAddress(bus);
@@ -127,8 +127,8 @@ bool RemoveDevice(Bus& bus, uint8_t address) {
                            PromptIcon::None))
     return false;
   const uint8_t a = address & 0x7F;
-  const Family family = FamilyOfType(bus.modules[a].Type);
-  if (bus.modules[a].Address != 0 && family != Family::None) bus.images.Drop(family, a);
+  const ImageSlot slot = ImageSlotOf(bus.modules[a].Type);
+  if (bus.modules[a].Address != 0 && slot.Used()) bus.images.Drop(slot, a);
   bus.modules[a] = ModuleEntry{};
   bus.events.DeviceRemoved(a);
   if (bus.deviceCount > 0) --bus.deviceCount;

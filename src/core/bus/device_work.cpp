@@ -1,15 +1,16 @@
 #include "bus/device_work.h"
 
-#include "devices/device_types.h"
+#include "bus/device_types.h"
 
 namespace vestrel {
 namespace {
 
 DeviceSeed SeedOf(const Configuration& from, uint8_t address) {
   const ModuleEntry& e = from.Module(address);
-  const Family f = FamilyOfType(e.Type);
+  const ImageSlot slot = ImageSlotOf(e.Type);
   return DeviceSeed{address, e, e.Type == kTypeCentral ? &from.central : nullptr,
-                    f != Family::None ? &from.images.Pair(f, address) : nullptr, from.fullWrite[address & 0x7F]};
+                    slot.Used() ? &from.images.Pair(slot, address) : nullptr,
+                    from.fullWrite[address & 0x7F]};
 }
 
 // Puts one device into a configuration; the central unit brings its whole store.
@@ -21,7 +22,8 @@ void PutDevice(const DeviceSeed& seed, Configuration& to) {
     if (seed.central) to.central = *seed.central;
     return;
   }
-  if (const Family f = FamilyOfType(e.Type); f != Family::None && seed.images) to.images.Pair(f, seed.address) = *seed.images;
+  if (const ImageSlot slot = ImageSlotOf(e.Type); slot.Used() && seed.images)
+    to.images.Pair(slot, seed.address) = *seed.images;
 }
 
 }  // namespace

@@ -8,27 +8,25 @@
 #include "app/cp1251.h"
 #include "app/edition.h"
 #include "app/i18n.h"
-#include "devices/family.h"
 
 namespace vestrel {
 std::vector<GroupNode> DeviceGroups(uint8_t type, uint8_t version, uint8_t panelCount) {
   std::vector<GroupNode> g;
-  const TypeDescriptor* t = TypeDescription(type);
-  if (!t) return g;
+  const ModuleTypeEntry& t = CatalogueRow(type);
   const bool early = EarlyEdition();
-  if (t->maxPanels >= 0)
-    for (int p = 0; p <= (early ? std::min<int>(panelCount, t->maxPanels) : panelCount); ++p)
+  if (t.MaxPanels >= 0)
+    for (int p = 0; p <= (early ? std::min<int>(panelCount, t.MaxPanels) : panelCount); ++p)
       g.push_back(GroupNode{early ? kGroupPanel + p : kGroupPanel, 10,
                             _("Панель №") + std::to_string(early ? p + 1 : p), p});
-  for (const GroupNodeRow& s : t->groups)
+  for (const GroupNodeRow& s : t.Groups)
     if (s.onlyVersion == 0 || s.onlyVersion == version) g.push_back(GroupNode{s.code, s.icon, _(s.caption), -1});
   return g;
 }
 
 int PanelIndicators(uint8_t type, uint8_t panelCount) {
-  const TypeDescriptor* t = TypeDescription(type);
-  if (!t || t->maxPanels < 0) return 0;
-  return t->panelIndicators.first + t->panelIndicators.each * panelCount;
+  const ModuleTypeEntry& t = CatalogueRow(type);
+  if (t.MaxPanels < 0) return 0;
+  return t.PanelIndicators.first + t.PanelIndicators.each * panelCount;
 }
 
 std::string EntryName(const ModuleEntry& e) { return Cp1251ToUtf8(e.Name, sizeof e.Name); }
@@ -39,7 +37,7 @@ void CopyCatalogueName(ModuleEntry& e) {
 
 std::string DeviceCaption(const ModuleEntry& e) {
   const std::string name = EntryName(e);
-  if (IsPanelType(e.Type))
+  if (CatalogueRow(e.Type).MaxPanels >= 0)
     return fmt::format("{:03} {}/{} ver.{}", e.Address, name, PanelIndicators(e.Type, e.PanelCount), e.Version);
   return fmt::format("{:03} {} ver.{}", e.Address, name, e.Version);
 }

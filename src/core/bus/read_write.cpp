@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/i18n.h"
-#include "devices/device_types.h"
+#include "bus/device_types.h"
 
 namespace vestrel {
 namespace {
@@ -21,8 +21,8 @@ struct DeviceState {
 
 DeviceState SaveDeviceState(Bus& bus, const ModuleEntry& entry) {
   DeviceState s;
-  const Family f = FamilyOfType(entry.Type);
-  if (f != Family::None) s.pair = bus.images.Pair(f, entry.Address);
+  if (const ImageSlot slot = ImageSlotOf(entry.Type); slot.Used())
+    s.pair = bus.images.Pair(slot, entry.Address);
   if (entry.Type == kTypeCentral) {
     s.centralCurrent = bus.central.current;
     s.centralReference = bus.central.reference;
@@ -34,8 +34,8 @@ DeviceState SaveDeviceState(Bus& bus, const ModuleEntry& entry) {
 
 // Puts the device back as it was before the read, group nodes included.
 void RestoreDeviceState(Bus& bus, ModuleEntry& entry, DeviceState&& s) {
-  const Family f = FamilyOfType(entry.Type);
-  if (f != Family::None) bus.images.Pair(f, entry.Address) = std::move(s.pair);
+  if (const ImageSlot slot = ImageSlotOf(entry.Type); slot.Used())
+    bus.images.Pair(slot, entry.Address) = std::move(s.pair);
   if (entry.Type == kTypeCentral) {
     bus.central.current = std::move(s.centralCurrent);
     bus.central.reference = std::move(s.centralReference);

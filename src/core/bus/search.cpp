@@ -1,12 +1,13 @@
 #include "bus/search.h"
 
 #include <fmt/printf.h>
+
 #include <cstring>
 
 #include "app/i18n.h"
+#include "bus/device_types.h"
 #include "bus/nodes.h"
 #include "bus/transfer.h"
-#include "devices/device_types.h"
 
 namespace vestrel {
 

@@ -34,9 +34,9 @@ ImagePair& BeginDeviceRead(Bus& bus, ModuleEntry& entry, int progressMin, int pr
   bus.events.ClearDeviceChildren(entry.Address);
   // A verification's read starts from what was written; another read from nothing.
   ImagePair* kept = bus.readOnly ? bus.DeviceImages(entry.Address) : nullptr;
-  ImagePair& images = kept && kept->current.size() == FamilyImageSize(FamilyOfType(entry.Type))
+  ImagePair& images = kept && kept->current.size() == ImageSlotOf(entry.Type).size
                           ? *kept
-                          : bus.images.Prepare(FamilyOfType(entry.Type), entry.Address);
+                          : bus.images.Prepare(ImageSlotOf(entry.Type), entry.Address);
   ProgressReading(bus.progress);
   bus.progress.SetRange(progressMin, progressMax);
   bus.progress.SetPosition(progressStart);
@@ -66,10 +66,10 @@ void ReportReadChecksumError(Bus& bus) {
 
 ImagePair* LoadedImages(Bus& bus, const ModuleEntry& entry) {
   if (!entry.ConfigLoaded) return nullptr;
-  const Family f = FamilyOfType(entry.Type);
-  if (f == Family::None) return nullptr;
-  ImagePair& p = bus.images.Pair(f, entry.Address);
-  const std::size_t size = FamilyImageSize(f);
+  const ImageSlot slot = ImageSlotOf(entry.Type);
+  if (!slot.Used()) return nullptr;
+  ImagePair& p = bus.images.Pair(slot, entry.Address);
+  const std::size_t size = slot.size;
   if (p.current.size() < size || p.reference.size() < size) return nullptr;
   return &p;
 }

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/prompt.h"
+#include "central/central_lists.h"
 #include "central/image.h"
-#include "lists/lists.h"
 
 namespace vestrel::central {
 

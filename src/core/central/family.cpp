@@ -1,12 +1,13 @@
 // The central unit's family: one type, its own 65536-byte buffers (no image store), its group
 // nodes, and the one layout that is its whole image with the field table of its tables. Its file
 // forms (2.00, and 1.00 that loads as 2.00) are the central unit's own code.
+#include "devices/family.h"
+
 #include <algorithm>
 
 #include "app/icons.h"
-#include "bus/routines.h"
 #include "central/image.h"
-#include "devices/family.h"
+#include "central/transfer.h"
 #include "devices/fields.h"
 
 namespace vestrel {
@@ -190,14 +191,12 @@ constexpr TypeDescriptor kTypes1052[] = {FirmwareOneHundred(kTypes[0])};
 }  // namespace
 
 extern const FamilyDescriptor kCentralFamily{
-    .family = Family::None,
     .imageSize = central::kImageSize,
     .types = kTypes,
     .layouts = kLayouts,
 };
 
 extern const FamilyDescriptor kCentralFamily1052{
-    .family = Family::None,
     .imageSize = central::kImageSize,
     .types = kTypes1052,
     .layouts = kLayouts1052,

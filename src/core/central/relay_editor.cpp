@@ -11,10 +11,6 @@ using text::Num;
 
 namespace {
 constexpr int kSystemZonePicture = kIconSystemZone;
-int ZonePicture(int type) {
-  static const int kPictures[3] = {kIconFireZone, kIconTechnologicalZone, kIconDependentZone};
-  return type >= 0 && type < 3 ? kPictures[type] : kNoIcon;
-}
 }  // namespace
 
 Outcome RelayEditor::Open(int address, int number) {
@@ -48,7 +44,7 @@ ListRow RelayEditor::ZoneRowOf(int z) const {
   ConstImageView v(copy_.data());
   ListRow row;
   row.caption = Fmt("#%.3i", v.ZoneNumber(z));
-  row.icon = z == 0 ? kSystemZonePicture : ZonePicture(v.ZoneType(z));
+  row.icon = z == 0 ? kSystemZonePicture : lists::ZoneTypeIcon(v.ZoneType(z));
   row.state = z;
   row.subItems = {NameText(v.ZoneName(z)), Num(z)};
   return row;

@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "bus/routines.h"
-#include "bus/transfer.h"
 #include "app/i18n.h"
+#include "bus/transfer.h"
 #include "central/image.h"
 #include "central/image100.h"
 

@@ -53,3 +53,15 @@ void CompactBeforeStoring(Bus& bus);
 std::vector<uint8_t> StoredImage100(Bus& bus);
 
 }  // namespace vestrel::central
+
+namespace vestrel {
+
+// The routines the central unit's version slots hold (central/family.cpp): firmware 2.00 in
+// its twelve regions, firmware 1.00 from address 0.
+bool ReadCentralUnit(Bus& bus, ModuleEntry& entry);
+bool WriteCentralUnit(Bus& bus, ModuleEntry& entry);
+void PrepareCentralUnit(Bus& bus, const ModuleEntry& entry);
+bool ReadCentralUnit100(Bus& bus, ModuleEntry& entry);
+bool WriteCentralUnit100(Bus& bus, ModuleEntry& entry);
+
+}  // namespace vestrel

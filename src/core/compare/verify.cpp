@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/i18n.h"
+#include "bus/device_types.h"
 #include "compare/sources.h"
-#include "devices/device_types.h"
 
 namespace vestrel::compare {
 namespace {

@@ -1,41 +1,43 @@
 #include "devices/device_window.h"
 
-#include "devices/device_types.h"
+#include "bus/device_types.h"
 #include "devices/family.h"
 
 namespace vestrel {
 
-extern const WindowForm kVelaWindow100, kVelaWindow101, kKimaWindow, kDenaWindow100, kDenaWindow101,
-    kFanWindow, kPumpWindow, kValveWindow, kGiraWindow100, kGiraWindow104, kGiraWindow200;
-
 namespace {
 
 const Layout* LayoutOf(const WindowForm& form) {
-  const FamilyDescriptor* f = FamilyDescription(form.family);
+  const FamilyDescriptor* f = FamilyOfTypeCode(form.type);
   if (!f) return nullptr;
   for (const Layout& l : f->layouts)
     if (l.Carries(form.version)) return &l;
   return nullptr;
 }
 
-constexpr const WindowForm* kWindows[] = {&kVelaWindow100, &kVelaWindow101, &kKimaWindow,
-                                          &kDenaWindow100, &kDenaWindow101, &kFanWindow,
-                                          &kPumpWindow,    &kValveWindow,   &kGiraWindow100,
-                                          &kGiraWindow104, &kGiraWindow200};
+// The window forms of every family, in the order of the families.
+std::vector<const WindowForm*> AllWindows() {
+  std::vector<const WindowForm*> w;
+  for (const FamilyDescriptor* f : AllFamilies())
+    w.insert(w.end(), f->windows.begin(), f->windows.end());
+  return w;
+}
 
 }  // namespace
 
-std::span<const WindowForm* const> DeviceWindows() { return kWindows; }
+std::span<const WindowForm* const> DeviceWindows() {
+  static const std::vector<const WindowForm*> windows = AllWindows();
+  return windows;
+}
 
 const WindowForm* DeviceWindow(unsigned type, unsigned version) {
-  const Family family = FamilyOfType(type);
-  if (family == Family::None) return nullptr;
+  const FamilyDescriptor* family = FamilyOfTypeCode(type);
+  if (!family || !family->Images().Used()) return nullptr;
   // A first-generation panel of 1.00 names its extension panels in its version, 100 to 103.
-  for (const WindowForm* w : kWindows)
-    if (w->family == family) {
-      const Layout* l = LayoutOf(*w);
-      if (l && l->Carries(version) && l->versions.front() == w->version) return w;
-    }
+  for (const WindowForm* w : family->windows) {
+    const Layout* l = LayoutOf(*w);
+    if (l && l->Carries(version) && l->versions.front() == w->version) return w;
+  }
   return nullptr;
 }
 
@@ -56,7 +58,7 @@ PageModel* DeviceWindowModel::Page(std::string_view name) {
 
 uint8_t* DeviceWindowModel::Area(Bus& bus, uint8_t address) const {
   const Layout* l = LayoutOf(*form_);
-  ImagePair& pair = bus.images.Pair(form_->family, address & 0x7F);
+  ImagePair& pair = bus.images.Pair(ImageSlotOf(form_->type), address & 0x7F);
   if (!l || !pair.Exists() || pair.current.size() < l->offset + l->size) return nullptr;
   return pair.current.data() + l->offset;
 }

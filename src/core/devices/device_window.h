@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bus/bus.h"
+#include "bus/device_types.h"
 #include "devices/page_model.h"
 
 namespace vestrel {
@@ -19,7 +20,7 @@ namespace vestrel {
 struct WindowForm {
   const char* name = "";     // "TW_VELAv101"
   const char* caption = "";  // "Ралеф-ВЕЛА v.101"
-  Family family = Family::None;
+  uint8_t type = 0;          // a type of the family whose image it edits
   uint8_t version = 0;       // the firmware layout it edits
   std::span<const PageForm* const> pages = {};  // in page order, the device page last
   // The device page shows its settings when an image exists (panels) rather than only when the

@@ -1,5 +1,7 @@
 #include "devices/family.h"
 
+#include <array>
+
 #include "app/edition.h"
 
 namespace vestrel {
@@ -38,10 +40,52 @@ const Layout* SlotLayout(const TypeDescriptor& t, unsigned version) {
   return nullptr;
 }
 
+ModuleTypeEntry Row(const FamilyDescriptor& f, const TypeDescriptor& t) {
+  ModuleTypeEntry r;
+  r.Type = t.type;
+  r.Name = t.name;
+  r.LoopCount = t.loops;
+  r.RelayCount = t.relays;
+  r.IndicatorCount = t.indicators;
+  r.TreeIcon = t.treeIcon;
+  r.ListIcon = t.listIcon;
+  r.Versions[0] = t.slots[0];
+  r.Versions[1] = t.slots[1];
+  r.Images = f.Images();
+  r.MaxPanels = t.maxPanels;
+  r.PanelIndicators = t.panelIndicators;
+  r.Groups = t.groups;
+  return r;
+}
+
+// A row for every type of every family; the other codes keep their empty rows.
+std::array<ModuleTypeEntry, kCatalogueRows> BuildCatalogue() {
+  std::array<ModuleTypeEntry, kCatalogueRows> c{};
+  for (int t = 0; t < kCatalogueRows; ++t) c[t].Type = static_cast<uint8_t>(t);
+  for (const FamilyDescriptor* f : Families())
+    for (const TypeDescriptor& t : f->types)
+      if (t.type < kCatalogueRows) c[t.type] = Row(*f, t);
+  return c;
+}
+
 }  // namespace
+
+// One catalogue per edition, each built at its first use.
+std::span<const ModuleTypeEntry, kCatalogueRows> Catalogue() {
+  if (EarlyEdition()) {
+    static const auto catalogue1052 = BuildCatalogue();
+    return catalogue1052;
+  }
+  static const auto catalogue = BuildCatalogue();
+  return catalogue;
+}
 
 std::span<const FamilyDescriptor* const> Families() {
   if (EarlyEdition()) return kFamilies1052;
+  return kFamilies;
+}
+
+std::span<const FamilyDescriptor* const> AllFamilies() {
   return kFamilies;
 }
 
@@ -53,7 +97,7 @@ const FamilyDescriptor* FamilyOfTypeCode(unsigned type) {
 }
 
 const TypeDescriptor* TypeRules(unsigned type) {
-  for (const FamilyDescriptor* f : kFamilies)
+  for (const FamilyDescriptor* f : AllFamilies())
     for (const TypeDescriptor& t : f->types)
       if (t.type == type) return &t;
   return nullptr;
@@ -63,13 +107,6 @@ const TypeDescriptor* TypeDescription(unsigned type) {
   if (const FamilyDescriptor* f = FamilyOfTypeCode(type))
     for (const TypeDescriptor& t : f->types)
       if (t.type == type) return &t;
-  return nullptr;
-}
-
-const FamilyDescriptor* FamilyDescription(Family family) {
-  if (family == Family::None) return nullptr;
-  for (const FamilyDescriptor* f : Families())
-    if (f->family == family) return f;
   return nullptr;
 }
 

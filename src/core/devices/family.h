@@ -17,15 +17,17 @@
 #include <vector>
 
 #include "app/icons.h"
+#include "app/list_content.h"
 #include "bus/bus.h"
+#include "bus/device_types.h"
 #include "bus/nodes.h"
 #include "bus/row_codes.h"
-#include "devices/device_types.h"
 #include "devices/window_kind.h"
 
 namespace vestrel {
 
 struct FieldTable;  // devices/fields.h
+struct WindowForm;  // devices/device_window.h
 
 // One firmware layout: a span of the family's image buffer and the form a file gives it.
 struct Layout {
@@ -82,20 +84,6 @@ struct ElementPageRow {
   int (*panelBase)(int panel) = nullptr;
 };
 
-// The group nodes of a device type, in the order they are created.
-struct GroupNodeRow {
-  int code = 0;
-  int icon = 0;
-  const char* caption = "";  // a catalogue key
-  uint8_t onlyVersion = 0;   // 0: every version; else only a device of this firmware
-};
-
-// How many indicators a panel with `panelCount` extension panels shows in its caption.
-struct PanelIndicatorRule {
-  int first = 0;  // the panels without extension
-  int each = 0;   // each extension panel
-};
-
 // One device type: a row of the catalogue and the rules that depend on the type, not the layout.
 struct TypeDescriptor {
   uint8_t type = 0;
@@ -129,17 +117,45 @@ inline const char* KeyAt(std::span<const char* const> keys, int index) {
   return index >= 0 && index < static_cast<int>(keys.size()) ? keys[static_cast<std::size_t>(index)] : "";
 }
 
+// An element list a family fills for a group node of its devices (kGroupLoops, kGroupOutputs,
+// kGroupPanel, kGroupInputs, kGroupStates, kGroupTimers), from its current image at the address
+// (`panel`: the panel node's number). Empty when the family has no image there, or nothing to
+// show for that device. When images of several families lie at one address, the list of the
+// lowest `precedence` among those that fill it is shown.
+struct ListBuilder {
+  int group = 0;
+  int precedence = 0;
+  std::optional<lists::ListContent> (*build)(const Configuration& config, unsigned address,
+                                             int panel) = nullptr;
+};
+
 struct FamilyDescriptor {
-  Family family = Family::None;  // its image store; None: the central unit's own buffers
+  // Its image store in a configuration (each family its own; the two editions' descriptors of one
+  // family share it); none: the central unit, whose buffers are its own.
+  unsigned store = ImageSlot::kNone;
+  // The element lists its devices' group nodes show (the central unit's tables are its own:
+  // central/central_lists.h).
+  std::span<const ListBuilder> lists = {};
+  // The property windows of its devices, one per firmware layout they edit
+  // (devices/device_window.h).
+  std::span<const WindowForm* const> windows = {};
   std::size_t imageSize = 0;
   std::span<const TypeDescriptor> types = {};
   std::span<const Layout> layouts = {};
   // The memory cell that image byte 0 is in the byte read and write commands.
   unsigned byteCommandBase = 1;
+
+  // Its store with the size of its image; none (size 0) for the central unit.
+  ImageSlot Images() const {
+    return store == ImageSlot::kNone ? ImageSlot{} : ImageSlot{store, imageSize};
+  }
 };
 
 // Every family, the central unit first.
 std::span<const FamilyDescriptor* const> Families();
+// Every family of the full edition, whichever edition runs (the 1.052 edition's families are a
+// part of those): for what belongs to the families themselves, not to the edition.
+std::span<const FamilyDescriptor* const> AllFamilies();
 
 // The family and the type descriptor of a type code; null for a code no family has.
 const FamilyDescriptor* FamilyOfTypeCode(unsigned type);
@@ -148,8 +164,6 @@ const TypeDescriptor* TypeDescription(unsigned type);
 // type itself, which the central unit applies to every type its device list names (the names a
 // zone gives a device's loops), also where the edition serves no such device.
 const TypeDescriptor* TypeRules(unsigned type);
-// The family descriptor of an image family; null for Family::None and Count.
-const FamilyDescriptor* FamilyDescription(Family f);
 
 // The layout that a file of `type` with version byte `version` carries: the layout of the
 // type's family that takes this version byte (the central unit's 2.00 layout is its whole

@@ -12,7 +12,7 @@ namespace {
 // The family of the device at the address when `layout` is one of its layouts, else null.
 const FamilyDescriptor* FamilyFor(Configuration& config, const Layout& layout, uint8_t address) {
   const FamilyDescriptor* f = FamilyOfTypeCode(config.Module(address).Type);
-  if (!f || f->family == Family::None) return nullptr;
+  if (!f || !f->Images().Used()) return nullptr;
   const Layout* first = f->layouts.data();
   return &layout >= first && &layout < first + f->layouts.size() ? f : nullptr;
 }
@@ -22,7 +22,7 @@ const FamilyDescriptor* FamilyFor(Configuration& config, const Layout& layout, u
 uint8_t* ExistingImage(Configuration& config, const Layout& layout, uint8_t address) {
   const FamilyDescriptor* f = FamilyFor(config, layout, address);
   if (!f) return nullptr;
-  ImagePair& p = config.images.Pair(f->family, address);
+  ImagePair& p = config.images.Pair(f->Images(), address);
   if (p.current.size() < f->imageSize || p.reference.size() < f->imageSize) return nullptr;
   return p.current.data();
 }
@@ -60,12 +60,12 @@ void RenewBlockChecksum(uint8_t* area, std::size_t size) {
 
 ImagePair* PrepareForLoad(Configuration& config, uint8_t address) {
   ModuleEntry& e = config.Module(address);
-  const Family f = FamilyOfType(e.Type);
-  if (e.Address == 0 || f == Family::None) return nullptr;
-  ImagePair& p = config.images.Pair(f, address);
-  const std::size_t size = FamilyImageSize(f);
+  const ImageSlot slot = ImageSlotOf(e.Type);
+  if (e.Address == 0 || !slot.Used()) return nullptr;
+  ImagePair& p = config.images.Pair(slot, address);
+  const std::size_t size = slot.size;
   if (!e.ConfigLoaded || p.current.size() < size || p.reference.size() < size) {
-    config.images.Prepare(f, address);
+    config.images.Prepare(slot, address);
     config.fullWrite[address & 0x7F] = true;
   }
   return &p;

@@ -51,7 +51,7 @@ Json ConfigValue(const Configuration& config, uint8_t address) {
     image = config.central.current.data();
   } else {
     const ImagePair* p = config.DeviceImages(address);
-    if (!p || p->current.size() < FamilyImageSize(FamilyOfType(e.Type))) return nullptr;
+    if (!p || p->current.size() < ImageSlotOf(e.Type).size) return nullptr;
     image = p->current.data();
   }
   return FieldTableJson(image + layout->offset, *layout->fields, e.PanelCount);

@@ -9,11 +9,11 @@
 #include <cstring>
 
 #include "app/i18n.h"
+#include "bus/device_types.h"
 #include "bus/nodes.h"
 #include "central/image.h"
 #include "central/image100.h"
 #include "central/transfer.h"
-#include "devices/device_types.h"
 #include "devices/family.h"
 #include "files/device_file.h"
 #include "files/file_io.h"
@@ -297,7 +297,7 @@ class SystemLoader {
     if (e.Type == kTypeCentral)
       std::fill(into_.config.central.reference.begin(), into_.config.central.reference.end(), 0);
     else
-      into_.config.images.Prepare(FamilyOfType(e.Type), a);
+      into_.config.images.Prepare(ImageSlotOf(e.Type), a);
     if (IsPanelType(e.Type)) CopyCatalogueName(e);
     into_.events.DeviceFound(e);
     if (!e.ConfigLoaded) return;

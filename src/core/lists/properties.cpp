@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "bus/device_types.h"
 #include "bus/nodes.h"
-#include "devices/device_types.h"
 #include "devices/device_window.h"
 #include "devices/family.h"
 

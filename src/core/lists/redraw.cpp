@@ -53,18 +53,21 @@ std::optional<ListContent> GroupList(Configuration& config, const ModuleEntry& e
   uint8_t* central = config.central.current.data();
   switch (IsPanelGroup(s.group) ? kGroupPanel : s.group) {
     case kGroupLoops:
-      if (row.LoopCount > 0) return ShsListFill(config, s.address);
+      if (row.LoopCount > 0) return ElementListFill(config, s.address, kGroupLoops);
       break;
     case kGroupOutputs:
-      if (row.RelayCount > 0) return ReleListFill(config, s.address);
+      if (row.RelayCount > 0) return ElementListFill(config, s.address, kGroupOutputs);
       break;
     case kGroupPanel:
       if (static_cast<int32_t>(row.IndicatorCount) > 0)
-        return IndListFillPanel(config, s.address, s.panel);
+        return ElementListFill(config, s.address, kGroupPanel, s.panel);
       break;
-    case kGroupInputs: return InputListFill(config, s.address);
-    case kGroupStates: return LogicListFill(config, s.address);
-    case kGroupTimers: return TimerListFill(config, s.address);
+    case kGroupInputs:
+      return ElementListFill(config, s.address, kGroupInputs);
+    case kGroupStates:
+      return ElementListFill(config, s.address, kGroupStates);
+    case kGroupTimers:
+      return ElementListFill(config, s.address, kGroupTimers);
     case kGroupDeviceTypes: return TipListFill(central);
     case kGroupDevices: return ModuleListFill(central);
     case kGroupZones: return ZonListFill(central);

@@ -16,8 +16,8 @@
 #include "app/numeric_edit.h"
 #include "app/window_keys.h"
 #include "bus/declare.h"
+#include "bus/device_types.h"
 #include "bus/nodes.h"
-#include "devices/device_types.h"
 
 namespace vestrel::gui {
 namespace {

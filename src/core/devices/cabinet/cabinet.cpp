@@ -5,7 +5,7 @@
 
 #include "app/i18n.h"
 #include "app/text_format.h"
-#include "devices/device_types.h"
+#include "bus/device_types.h"
 
 namespace vestrel::cabinet {
 namespace {

@@ -4,12 +4,16 @@
 #include <array>
 
 #include "app/icons.h"
-#include "bus/routines.h"
 #include "devices/cabinet/cabinet.h"
+#include "devices/cabinet/cabinet_lists.h"
+#include "devices/cabinet/cabinet_transfer.h"
 #include "devices/family.h"
 #include "devices/fields.h"
 
 namespace vestrel {
+
+// The window forms, declared beside the pages (<family>_pages.cpp).
+extern const WindowForm kFanWindow, kPumpWindow, kValveWindow;
 namespace {
 
 using namespace cabinet;
@@ -167,24 +171,44 @@ constexpr TypeDescriptor kValve[] = {{
     .zoneLoopName = ZoneLoopName,
 }};
 
+// Where images of several cabinets lie at one address, the valve cabinet's inputs and states
+// are shown, and the pump cabinet's timers.
+constexpr ListBuilder kFanLists[] = {{kGroupTimers, 2, lists::FanTimers}};
+constexpr ListBuilder kPumpLists[] = {{kGroupInputs, 1, lists::PumpInputs},
+                                      {kGroupStates, 1, lists::PumpStates},
+                                      {kGroupTimers, 0, lists::PumpTimers}};
+constexpr ListBuilder kValveLists[] = {{kGroupInputs, 0, lists::ValveInputs},
+                                       {kGroupStates, 0, lists::ValveStates},
+                                       {kGroupTimers, 1, lists::ValveTimers}};
+
+constexpr const WindowForm* kFanWindows[] = {&kFanWindow};
+constexpr const WindowForm* kPumpWindows[] = {&kPumpWindow};
+constexpr const WindowForm* kValveWindows[] = {&kValveWindow};
+
 }  // namespace
 
 extern const FamilyDescriptor kFanFamily{
-    .family = Family::RFan,
+    .store = 4,
+    .lists = kFanLists,
+    .windows = kFanWindows,
     .imageSize = fan::kImageSize,
     .types = kFan,
     .layouts = kLayout<kTypeRFan, fan::kImageSize, &kFanFields>,
     .byteCommandBase = cabinet::kByteCommandBase,
 };
 extern const FamilyDescriptor kPumpFamily{
-    .family = Family::RPump,
+    .store = 5,
+    .lists = kPumpLists,
+    .windows = kPumpWindows,
     .imageSize = pump::kImageSize,
     .types = kPump,
     .layouts = kLayout<kTypeRPump, pump::kImageSize, &kPumpFields>,
     .byteCommandBase = cabinet::kByteCommandBase,
 };
 extern const FamilyDescriptor kValveFamily{
-    .family = Family::RValve,
+    .store = 6,
+    .lists = kValveLists,
+    .windows = kValveWindows,
     .imageSize = valve::kImageSize,
     .types = kValve,
     .layouts = kLayout<kTypeRValve, valve::kImageSize, &kValveFields>,

@@ -67,17 +67,20 @@ constexpr const PageForm* kValvePages[] = {&kModulePageForm, &kValveTimePage, &k
 
 extern const WindowForm kFanWindow{.name = "TW_RFan",
                                    .caption = "Ралеф-ТАРВВ",
-                                   .family = Family::RFan,
+                                   .type = kTypeRFan,
                                    .version = 100,
                                    .pages = kFanPages,
                                    .translateAddressTexts = false};
 extern const WindowForm kPumpWindow{.name = "TW_RPump",
                                     .caption = "Ралеф-ТАРВН",
-                                    .family = Family::RPump,
+                                    .type = kTypeRPump,
                                     .version = 100,
                                     .pages = kPumpPages,
                                     .translateAddressTexts = false};
-extern const WindowForm kValveWindow{
-    .name = "TW_RValve", .caption = "Ралеф-ТАРВЗ", .family = Family::RValve, .version = 100, .pages = kValvePages};
+extern const WindowForm kValveWindow{.name = "TW_RValve",
+                                     .caption = "Ралеф-ТАРВЗ",
+                                     .type = kTypeRValve,
+                                     .version = 100,
+                                     .pages = kValvePages};
 
 }  // namespace vestrel

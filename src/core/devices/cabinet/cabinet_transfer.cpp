@@ -1,6 +1,7 @@
 // Device read and write routines of the three cabinets: the whole image byte by byte, cells
 // counted from 1, no checksum.
-#include "bus/routines.h"
+#include "devices/cabinet/cabinet_transfer.h"
+
 #include "bus/transfer.h"
 #include "devices/cabinet/cabinet.h"
 

@@ -1,12 +1,16 @@
 // The four-line module's family: one type and one firmware, a 785-byte block that is the whole
 // image, with the module's own address and checksum.
 #include "app/icons.h"
-#include "bus/routines.h"
 #include "devices/family.h"
 #include "devices/fields.h"
 #include "devices/loop/kima.h"
+#include "devices/loop/kima_transfer.h"
+#include "devices/loop/loop_lists.h"
 
 namespace vestrel {
+
+// The window forms, declared beside the pages (<family>_pages.cpp).
+extern const WindowForm kKimaWindow;
 namespace {
 
 using namespace kima;
@@ -103,10 +107,18 @@ constexpr TypeDescriptor kTypes[] = {{
     .zoneLoopName = ZoneLoopName,
 }};
 
+constexpr ListBuilder kLists[] = {{kGroupLoops, 1, lists::KimaLines},
+                                  {kGroupOutputs, 1, lists::KimaRelays},
+                                  {kGroupStates, 2, lists::KimaStates}};
+
+constexpr const WindowForm* kWindows[] = {&kKimaWindow};
+
 }  // namespace
 
 extern const FamilyDescriptor kKimaFamily{
-    .family = Family::Kima,
+    .store = 3,
+    .lists = kLists,
+    .windows = kWindows,
     .imageSize = kImageSize,
     .types = kTypes,
     .layouts = kLayouts,

@@ -101,7 +101,10 @@ constexpr const PageForm* kPages[] = {&kComponentPage, &kRelayPage, &kModulePage
 
 }  // namespace
 
-extern const WindowForm kKimaWindow{
-    .name = "TW_KIMAv100", .caption = "Ралеф-KIMA v.100", .family = Family::Kima, .version = 100, .pages = kPages};
+extern const WindowForm kKimaWindow{.name = "TW_KIMAv100",
+                                    .caption = "Ралеф-KIMA v.100",
+                                    .type = kTypeKima,
+                                    .version = 100,
+                                    .pages = kPages};
 
 }  // namespace vestrel

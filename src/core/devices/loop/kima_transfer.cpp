@@ -1,11 +1,12 @@
 // Device read and write routines of the four-line module: 16-byte blocks through the
 // addressed memory exchange (command 67 reads, 65 writes), then the single byte at 784.
+#include "devices/loop/kima_transfer.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
-#include "bus/routines.h"
 #include "bus/transfer.h"
 #include "devices/loop/kima.h"
 

@@ -1,13 +1,17 @@
 // The twenty-loop module's family: one type, a 434-byte image holding the areas of firmware
 // 1.00 (plain) and 1.01 (a block with the module's own address and checksum).
-#include "app/icons.h"
 #include "app/i18n.h"
-#include "bus/routines.h"
+#include "app/icons.h"
 #include "devices/family.h"
 #include "devices/fields.h"
+#include "devices/loop/loop_lists.h"
 #include "devices/loop/vela.h"
+#include "devices/loop/vela_transfer.h"
 
 namespace vestrel {
+
+// The window forms, declared beside the pages (<family>_pages.cpp).
+extern const WindowForm kVelaWindow100, kVelaWindow101;
 namespace {
 
 using namespace vela;
@@ -116,10 +120,18 @@ constexpr TypeDescriptor kTypes[] = {{
     .elementPages = kPages,
 }};
 
+// Its loops come before another family's at the same address, its relays likewise.
+constexpr ListBuilder kLists[] = {{kGroupLoops, 0, lists::VelaLoops},
+                                  {kGroupOutputs, 0, lists::VelaRelays}};
+
+constexpr const WindowForm* kWindows[] = {&kVelaWindow100, &kVelaWindow101};
+
 }  // namespace
 
 extern const FamilyDescriptor kVelaFamily{
-    .family = Family::Vela,
+    .store = 0,
+    .lists = kLists,
+    .windows = kWindows,
     .imageSize = kImageSize,
     .types = kTypes,
     .layouts = kLayouts,

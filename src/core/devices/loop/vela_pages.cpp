@@ -170,9 +170,15 @@ constexpr const PageForm* kPages100[] = {&kLoopPage100, &kRelayPage, &kModulePag
 
 }  // namespace
 
-extern const WindowForm kVelaWindow101{
-    .name = "TW_VELAv101", .caption = "Ралеф-ВЕЛА v.101", .family = Family::Vela, .version = 101, .pages = kPages101};
-extern const WindowForm kVelaWindow100{
-    .name = "TW_VELAv100", .caption = "Ралеф-ВЕЛА v.100", .family = Family::Vela, .version = 100, .pages = kPages100};
+extern const WindowForm kVelaWindow101{.name = "TW_VELAv101",
+                                       .caption = "Ралеф-ВЕЛА v.101",
+                                       .type = kTypeVela,
+                                       .version = 101,
+                                       .pages = kPages101};
+extern const WindowForm kVelaWindow100{.name = "TW_VELAv100",
+                                       .caption = "Ралеф-ВЕЛА v.100",
+                                       .type = kTypeVela,
+                                       .version = 100,
+                                       .pages = kPages100};
 
 }  // namespace vestrel

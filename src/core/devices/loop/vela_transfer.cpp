@@ -1,6 +1,7 @@
 // Device read and write routines of the twenty-loop module: single-byte commands with the
 // cells counted from 1; the 1.01 area carries the module's own address and a checksum.
-#include "bus/routines.h"
+#include "devices/loop/vela_transfer.h"
+
 #include "bus/transfer.h"
 #include "devices/loop/vela.h"
 

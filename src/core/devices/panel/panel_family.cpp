@@ -4,12 +4,16 @@
 #include <algorithm>
 
 #include "app/icons.h"
-#include "bus/routines.h"
 #include "devices/family.h"
 #include "devices/fields.h"
 #include "devices/panel/panel_image.h"
+#include "devices/panel/panel_lists.h"
+#include "devices/panel/panel_routines.h"
 
 namespace vestrel {
+
+// The window forms, declared beside the pages (<family>_pages.cpp).
+extern const WindowForm kGiraWindow100, kGiraWindow104, kGiraWindow200;
 namespace {
 
 // The indicators a panel with `panels` extension panels has, and the panel indicator k is on.
@@ -183,17 +187,27 @@ constexpr TypeDescriptor FirstGenerationAlone(TypeDescriptor t) {
 }
 constexpr TypeDescriptor kTypes1052[] = {FirstGenerationAlone(kTypes[0])};
 
+// The second generation's inputs give way to the loops of a module at the same address.
+constexpr ListBuilder kLists[] = {{kGroupLoops, 2, lists::PanelInputs},
+                                  {kGroupPanel, 0, lists::PanelIndicators}};
+
+constexpr const WindowForm* kWindows[] = {&kGiraWindow100, &kGiraWindow104, &kGiraWindow200};
+
 }  // namespace
 
 extern const FamilyDescriptor kPanelFamily{
-    .family = Family::Gira,
+    .store = 1,
+    .lists = kLists,
+    .windows = kWindows,
     .imageSize = kGiraImageSize,
     .types = kTypes,
     .layouts = kLayouts,
 };
 
 extern const FamilyDescriptor kPanelFamily1052{
-    .family = Family::Gira,
+    .store = 1,
+    .lists = kLists,
+    .windows = std::span<const WindowForm* const>(kWindows, 2),
     .imageSize = kGira200Offset,
     .types = kTypes1052,
     .layouts = std::span<const Layout>(kLayouts, 2),

@@ -1,12 +1,13 @@
 // Read and write routines of the indicator panels. Version 1.00 moves single bytes through the
 // block exchange, in the range order that depends on the panel count; version 1.04 and the
 // second-generation panel move 16-byte blocks and carry a checksum over their area.
+#include "devices/panel/panel_routines.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "app/i18n.h"
-#include "bus/routines.h"
 #include "bus/transfer.h"
 #include "devices/panel/panel_image.h"
 

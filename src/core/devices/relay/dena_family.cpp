@@ -1,14 +1,18 @@
 // The relay module's family: one type, a 30-byte image holding the areas of firmware 1.00
 // (plain) and 1.01 (a block with the module's own address and check value). Its byte commands
 // count memory cells from 0.
-#include "app/icons.h"
 #include "app/i18n.h"
-#include "bus/routines.h"
+#include "app/icons.h"
 #include "devices/family.h"
 #include "devices/fields.h"
 #include "devices/relay/dena.h"
+#include "devices/relay/dena_lists.h"
+#include "devices/relay/dena_transfer.h"
 
 namespace vestrel {
+
+// The window forms, declared beside the pages (<family>_pages.cpp).
+extern const WindowForm kDenaWindow100, kDenaWindow101;
 namespace {
 
 using namespace dena;
@@ -77,10 +81,16 @@ constexpr TypeDescriptor kTypes[] = {{
     .elementPages = kPages,
 }};
 
+constexpr ListBuilder kLists[] = {{kGroupOutputs, 2, lists::DenaRelays}};
+
+constexpr const WindowForm* kWindows[] = {&kDenaWindow100, &kDenaWindow101};
+
 }  // namespace
 
 extern const FamilyDescriptor kDenaFamily{
-    .family = Family::Dena,
+    .store = 2,
+    .lists = kLists,
+    .windows = kWindows,
     .imageSize = kImageSize,
     .types = kTypes,
     .layouts = kLayouts,

@@ -21,9 +21,15 @@ constexpr const PageForm* kPages100[] = {&kRelayPage, &kModulePage100};
 
 }  // namespace
 
-extern const WindowForm kDenaWindow100{
-    .name = "TW_DENAv100", .caption = "Ралеф-ДЕНА", .family = Family::Dena, .version = 100, .pages = kPages100};
-extern const WindowForm kDenaWindow101{
-    .name = "TW_DENAv101", .caption = "Ралеф-ДЕНА v.101", .family = Family::Dena, .version = 101, .pages = kPages101};
+extern const WindowForm kDenaWindow100{.name = "TW_DENAv100",
+                                       .caption = "Ралеф-ДЕНА",
+                                       .type = kTypeDena,
+                                       .version = 100,
+                                       .pages = kPages100};
+extern const WindowForm kDenaWindow101{.name = "TW_DENAv101",
+                                       .caption = "Ралеф-ДЕНА v.101",
+                                       .type = kTypeDena,
+                                       .version = 101,
+                                       .pages = kPages101};
 
 }  // namespace vestrel

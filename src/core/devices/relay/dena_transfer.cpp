@@ -1,6 +1,7 @@
 // Device read and write routines of the relay module: single-byte commands with the memory
 // counted from 0; the 1.01 area carries the module's own address and a check value.
-#include "bus/routines.h"
+#include "devices/relay/dena_transfer.h"
+
 #include "bus/transfer.h"
 #include "devices/relay/dena.h"
 

@@ -1,6 +1,6 @@
 // The device type codes: the catalogue row, the first byte of a device file and of an identify
 // reply, the type a module table record holds. What each type is lies in its family's
-// descriptor (devices/family.h).
+// descriptor (devices/family.h); the bus names them where its rules differ by type.
 #pragma once
 
 #include <cstdint>

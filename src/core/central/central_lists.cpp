@@ -1,5 +1,7 @@
 // The central unit's tables in the main element list: device types, devices, zones, zone
 // groups, system relays and passwords, all read from the central unit's image.
+#include "central/central_lists.h"
+
 #include <algorithm>
 #include <array>
 
@@ -10,7 +12,6 @@
 #include "central/device_editors.h"
 #include "central/image.h"
 #include "central/zone_editor.h"
-#include "lists/lists.h"
 
 namespace vestrel::lists {
 namespace {
@@ -47,8 +48,9 @@ using central::DeviceTypeName;
 std::vector<std::string> TypeCells(ConstImageView v, int t) {
   if (t >= central::kDeviceTypes) return {"", "", ""};
   return {Num(v.LoopsOfType(t)), Num(v.RelaysOfType(t)),
-          t < kCatalogueRows ? Num(static_cast<int>(CatalogueRow(static_cast<unsigned>(t)).IndicatorCount))
-                             : std::string()};
+          t < kCatalogueRows
+              ? Num(static_cast<int>(CatalogueRow(static_cast<unsigned>(t)).IndicatorCount))
+              : std::string()};
 }
 
 int TypeIcon(int t) {
@@ -69,11 +71,6 @@ std::string ZoneTypeText(unsigned type) {
   return item.substr(pos);
 }
 
-int ZoneTypeIcon(unsigned type) {
-  static const int kIcons[3] = {kIconFireZone, kIconTechnologicalZone, kIconDependentZone};
-  return type < 3 ? kIcons[type] : kNoIcon;
-}
-
 int FindRelayEntry(ConstImageView v, int address, int number) {
   return central::FindRelayEntry(v.bytes(), address, number);
 }
@@ -90,6 +87,11 @@ void ForEachListedRelay(ConstImageView v, F f) {
 }
 
 }  // namespace
+
+int ZoneTypeIcon(int type) {
+  static const int kIcons[3] = {kIconFireZone, kIconTechnologicalZone, kIconDependentZone};
+  return type >= 0 && type < 3 ? kIcons[type] : kNoIcon;
+}
 
 std::string NumberRuns(const std::vector<int>& numbers, bool threeDigits) {
   auto f = [threeDigits](int n) { return threeDigits ? Fmt("%.3i", n) : Num(n); };
@@ -207,9 +209,10 @@ ListRow SysRelayRow(const uint8_t* image, int address, int number) {
   if (const int r = FindRelayEntry(v, address, number); r >= 0) {
     const uint8_t* rec = v.Relay(r);
     const int output = rec[central::kRelaySystemOutput];
-    row.caption += " (" + Num(rec[central::kRelayProgram]) + "/" +
-                   Num(v.RelayControlTime(r) / 8) + "/" + Num(output) + ")";
-    static const int kOutputIcons[3] = {kIconRelay, kIconRelayProtectionOutput, kIconRelayAlarmOutput};
+    row.caption += " (" + Num(rec[central::kRelayProgram]) + "/" + Num(v.RelayControlTime(r) / 8) +
+                   "/" + Num(output) + ")";
+    static const int kOutputIcons[3] = {kIconRelay, kIconRelayProtectionOutput,
+                                        kIconRelayAlarmOutput};
     if (output < 3) row.icon = kOutputIcons[output];
     zones = ZoneNumbersText(image, v.RelayZones(r));
   }
@@ -304,7 +307,8 @@ RelayCrossTable RelayZoneCrossTable(const uint8_t* image) {
     const int r = FindRelayEntry(v, a, n);
     if (r < 0) return;
     for (int z = 0; z < central::kZones; ++z)
-      if (central::TestBit(v.RelayZones(r), z)) table[static_cast<std::size_t>(z)].set(static_cast<std::size_t>(r));
+      if (central::TestBit(v.RelayZones(r), z))
+        table[static_cast<std::size_t>(z)].set(static_cast<std::size_t>(r));
   });
   return table;
 }
