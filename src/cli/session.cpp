@@ -4,8 +4,6 @@
 
 #include <cstdio>
 
-#include <fmt/printf.h>
-
 #include "app/i18n.h"
 #include "bus/nodes.h"
 #include "bus/probe.h"
@@ -57,19 +55,7 @@ int BusSession::CheckPort() {
 
 int BusSession::Identify(uint8_t address) {
   const Probe p = ProbeAddress(bus_, address);
-  switch (p.result) {
-    case ProbeResult::PortFailed:
-      return kPortError;
-    case ProbeResult::GaveUp:
-      return kFailed;
-    case ProbeResult::Nobody:
-      return Fail(kNoDevice, std::string(_("Нет ответа по адресу ")) + std::to_string(address));
-    case ProbeResult::Unknown:
-      return Fail(kFailed, fmt::sprintf(_("По адресу %d ответил прибор неизвестного типа %d или версии %d"),
-                                        address, p.type, p.version));
-    case ProbeResult::Found:
-      break;
-  }
+  if (!p) return Report(p);
   EnterProbedDevice(bus_, p);
   return kOk;
 }

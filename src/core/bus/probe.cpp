@@ -1,5 +1,6 @@
 #include "bus/probe.h"
 
+#include "app/i18n.h"
 #include "bus/search.h"
 #include "bus/transfer.h"
 
@@ -8,22 +9,30 @@ namespace vestrel {
 Probe ProbeAddress(Bus& bus, uint8_t address) {
   Probe p;
   if (!bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate)) {
-    p.result = ProbeResult::PortFailed;
+    p.code = OutcomeCode::PortError;
     return p;
   }
   bus.link.activeRepeat = static_cast<uint8_t>(bus.settings.RepetSearch & 0xFF);
   uint8_t reply[256] = {};
   if (!bus.link.in_out_paket(address, kCmdIdentify, 255, 255, reply)) {
-    p.result = ProbeResult::GaveUp;
+    p.code = OutcomeCode::Failed;
   } else if (reply[0] == 0) {
-    p.result = ProbeResult::Nobody;
+    p.code = OutcomeCode::NoDevice;
+    p.Add(Notice{"", N_("Нет ответа по адресу "), {static_cast<long long>(address)}, PromptIcon::Warning});
   } else {
+    p.answered = true;
     p.variant = reply[2];
     p.type = reply[3];
     p.version = reply[4];
-    p.result = AcceptIdentifyReply(reply, p.entry) ? ProbeResult::Found : ProbeResult::Unknown;
-    // The record belongs to the address that was asked.
-    if (p.result == ProbeResult::Found) p.entry.Address = address;
+    if (AcceptIdentifyReply(reply, p.entry)) {
+      // The record belongs to the address that was asked.
+      p.entry.Address = address;
+    } else {
+      p.code = OutcomeCode::Failed;
+      p.Add(Notice{"", N_("По адресу %d ответил прибор неизвестного типа %d или версии %d"),
+                   {static_cast<long long>(address), static_cast<long long>(p.type), static_cast<long long>(p.version)},
+                   PromptIcon::Warning});
+    }
   }
   bus.link.ClosePort();
   return p;
