@@ -82,8 +82,7 @@ std::unique_ptr<CliPrompt> MakeCliPrompt(const std::string& answer);
 std::string Visible(const std::string& text, bool keepLines = false);
 
 // The one place where the tool tells how an operation ended: each notice of `result` on stderr
-// as its prompt shows a message (caption, colon, text; a notice without a caption as the tool's
-// own line, "vestrel-cli: text"); returns the result's exit code.
+// as its prompt shows a message (caption, colon, text); returns the result's exit code.
 int Report(const Result& result);
 
 // Prints "vestrel-cli: " and the text (already translated) to stderr; returns `code`.

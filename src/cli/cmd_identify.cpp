@@ -17,9 +17,10 @@ int Run(Context& ctx) {
   if (!ParseAddress(ctx, args.positional[0], address)) return kUsage;
   BusSession session(ctx);
   const Probe p = ProbeAddress(session.bus(), address);
+  if (p.code == OutcomeCode::NoDevice)
+    return Fail(kNoDevice, std::string(_("Нет ответа по адресу ")) + std::to_string(address));
   if (p.answered && !p) {
-    // What answered is told on its line all the same (instead of the notice): the catalogue
-    // does not serve it.
+    // What answered is told all the same; the catalogue does not serve it.
     std::printf("%u\t%u\t%u\t%u\t%s\n", address, p.type, p.version, p.variant, _("неизвестный прибор"));
     return ExitCode(p.code);
   }

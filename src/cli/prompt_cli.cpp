@@ -36,13 +36,7 @@ void Show(const std::string& caption, const std::string& text) {
 void CliPrompt::Message(const std::string& caption, const std::string& text, PromptIcon) { Show(caption, text); }
 
 int Report(const Result& result) {
-  for (const Notice& n : result.notices) {
-    // A notice without a caption is the tool's own line.
-    if (n.caption.empty())
-      Fail(kOk, n.Text());
-    else
-      Show(n.Caption(), n.Text());
-  }
+  for (const Notice& n : result.notices) Show(n.Caption(), n.Text());
   return ExitCode(result.code);
 }
 

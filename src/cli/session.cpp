@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include <fmt/printf.h>
+
 #include "app/i18n.h"
 #include "bus/nodes.h"
 #include "bus/probe.h"
@@ -55,6 +57,11 @@ int BusSession::CheckPort() {
 
 int BusSession::Identify(uint8_t address) {
   const Probe p = ProbeAddress(bus_, address);
+  if (p.code == OutcomeCode::NoDevice)
+    return Fail(kNoDevice, std::string(_("Нет ответа по адресу ")) + std::to_string(address));
+  if (p.answered && !p)
+    return Fail(kFailed, fmt::sprintf(_("По адресу %d ответил прибор неизвестного типа %d или версии %d"), address,
+                                      p.type, p.version));
   if (!p) return Report(p);
   EnterProbedDevice(bus_, p);
   return kOk;

@@ -7,10 +7,10 @@
 
 namespace vestrel {
 
-std::string Notice::Caption() const { return caption.empty() ? std::string() : _(caption); }
+std::string Notice::Caption() const { return caption.empty() || !translate ? caption : _(caption); }
 
 std::string Notice::Text() const {
-  const std::string format = _(text);
+  const std::string format = translate ? _(text) : text;
   if (args.empty()) return format;
   if (format.find('%') == std::string::npos) {
     std::string out = format;

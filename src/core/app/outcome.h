@@ -29,6 +29,7 @@ struct Notice {
   std::vector<Arg> args;  // put into `text` by its conversions, or (a text without any)
                           // written after it one by one
   PromptIcon icon = PromptIcon::Warning;
+  bool translate = true;  // false: `caption` and `text` are shown as they stand
 
   // Translated for the language in use.
   std::string Caption() const;

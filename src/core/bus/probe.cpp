@@ -1,6 +1,5 @@
 #include "bus/probe.h"
 
-#include "app/i18n.h"
 #include "bus/search.h"
 #include "bus/transfer.h"
 
@@ -18,7 +17,6 @@ Probe ProbeAddress(Bus& bus, uint8_t address) {
     p.code = OutcomeCode::Failed;
   } else if (reply[0] == 0) {
     p.code = OutcomeCode::NoDevice;
-    p.Add(Notice{"", N_("Нет ответа по адресу "), {static_cast<long long>(address)}, PromptIcon::Warning});
   } else {
     p.answered = true;
     p.variant = reply[2];
@@ -29,9 +27,6 @@ Probe ProbeAddress(Bus& bus, uint8_t address) {
       p.entry.Address = address;
     } else {
       p.code = OutcomeCode::Failed;
-      p.Add(Notice{"", N_("По адресу %d ответил прибор неизвестного типа %d или версии %d"),
-                   {static_cast<long long>(address), static_cast<long long>(p.type), static_cast<long long>(p.version)},
-                   PromptIcon::Warning});
     }
   }
   bus.link.ClosePort();

@@ -11,10 +11,10 @@
 namespace vestrel {
 
 // How the probe ended: Ok when a device of a type and firmware the catalogue serves answered;
-// NoDevice for the empty identify reply ("Нет ответа по адресу N"); Failed when something
-// answered that the catalogue does not serve (the notice names its type and version) or when
-// the exchange failed and the person gave up; PortError when the port did not open (the link
-// has said why).
+// NoDevice for the empty identify reply; Failed when something answered that the catalogue does
+// not serve (`answered`, with its type and version) or when the exchange failed and the person
+// gave up; PortError when the port did not open (the link has said why). It carries no notice:
+// the tool, the only one to probe, says each in its own words.
 struct Probe : Result {
   bool answered = false;                       // a device replied (known or not)
   uint8_t type = 0, version = 0, variant = 0;  // identify reply bytes 3, 4 and 2

@@ -410,11 +410,12 @@ void PropertyWindow::ButtChengeAdrClick() {
   bool ok = false;
   const int wanted = addressModule_->text().toInt(&ok);
   if (!ok) return;
-  const AddressChange r =
+  const AddressOutcome r =
       ChangeAddress(bus_, address_, static_cast<uint8_t>(wanted), form().translateAddressTexts);
-  if (r == AddressChange::Changed)
+  ShowNotices(bus_.prompt, r);
+  if (r.change == AddressChange::Changed)
     address_ = static_cast<uint8_t>(wanted);
-  else if (r == AddressChange::Refused || r == AddressChange::Lost)
+  else if (r.change == AddressChange::Refused || r.change == AddressChange::Lost)
     addressModule_->setText(QString::number(address_));
 }
 
