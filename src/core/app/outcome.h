@@ -34,6 +34,7 @@ struct Notice {
   // Translated for the language in use.
   std::string Caption() const;
   std::string Text() const;
+  bool operator==(const Notice&) const = default;
 };
 
 class [[nodiscard]] Result {
