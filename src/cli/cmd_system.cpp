@@ -21,15 +21,17 @@ int Open(Context& ctx, const ParsedArgs& args) {
   FileSession session(ctx);
   Bus& bus = session.bus();
   const files::OpenedSystem opened = files::OpenSystemFileBytes(bus, bytes);
-  if (!opened.loaded) return Report(opened);
+  // A device the file could not give back is reported (the file is not sound), before the
+  // devices that loaded, as it was while loading.
+  const int exit = Report(opened);
+  if (!opened.loaded) return exit;
   for (unsigned a = 1; a < kAddresses; ++a) {
     const ModuleEntry& e = bus.Module(a);
     if (!e.Address) continue;
     std::printf("%u\t%u\t%u\t%u\t%s\t%s\n", a, e.Type, e.Version, e.PanelCount,
                 e.ConfigLoaded ? _("загружен") : _("не прочитан"), Visible(DeviceCaption(e)).c_str());
   }
-  // A device the file could not give back is reported: the file is not sound.
-  return Report(opened);
+  return exit;
 }
 
 // The devices of the table, one line each, in search order.
