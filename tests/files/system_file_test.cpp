@@ -295,7 +295,11 @@ TEST(SystemFile, SeveralSpoiledRecordsStillFindTheEntriesBetweenThem) {
   d.file.erase(d.file.begin() + kTable + 36, d.file.begin() + kTable + 54);
   d.Record(9, 1) = 0;    // spoiled after saving: its entry is there
   FileBus to;
-  ASSERT_TRUE(test::Told(to.prompt, OpenSystemFileBytes(to.bus, d.file)).loaded);
+  const files::OpenedSystem opened = test::Told(to.prompt, OpenSystemFileBytes(to.bus, d.file));
+  ASSERT_TRUE(opened.loaded);
+  // The rest loaded, and the file is still not sound: the tool's exit code is a file error.
+  EXPECT_EQ(opened.code, OutcomeCode::FileError);
+  EXPECT_EQ(opened.notices.size(), 2u);
   EXPECT_EQ(to.prompt.Texts(),
             (std::vector<std::string>{
                 "Прибор: адрес - 3, тип - Ралеф-ДЕНА\nНеизвестный тип прибора!",
