@@ -96,14 +96,14 @@ std::string CheckDeviceFile(const uint8_t* data, std::size_t size, const DeviceO
   const std::vector<uint8_t> current = w.Current(kAddress), reference = w.Reference(kAddress);
   w.prompt.texts.clear();
 
-  const bool opened = files::OpenDeviceFileBytes(w.bus, kAddress, file);
+  const Result opened = files::OpenDeviceFileBytes(w.bus, kAddress, file);
   const ModuleEntry& e = w.bus.Module(kAddress);
   if (e.Type != k.type || e.Version != k.version || e.Address != kAddress || e.PanelCount != k.panels)
     return "opening a device file changed the device's record";
   if (loadedBefore && w.Reference(kAddress) != reference)
     return "opening a device file changed the reference copy";
   if (!opened) {
-    if (w.prompt.texts.empty()) return "a device file was refused without a word";
+    if (w.prompt.texts.empty() && opened.notices.empty()) return "a device file was refused without a word";
     if (e.ConfigLoaded != loadedBefore) return "a refused device file changed whether the device is read";
     if (loadedBefore && w.Current(kAddress) != current)
       return "a refused device file changed the configuration";
@@ -116,8 +116,9 @@ std::string CheckDeviceFile(const uint8_t* data, std::size_t size, const DeviceO
   if (saved.empty()) return "an accepted device file cannot be saved";
   World again(true);
   again.Declare(k);
-  if (!files::OpenDeviceFileBytes(again.bus, kAddress, saved))
-    return "a saved device file is refused: " + again.FirstText();
+  if (const Result reopened = files::OpenDeviceFileBytes(again.bus, kAddress, saved); !reopened)
+    return "a saved device file is refused: " +
+           (reopened.notices.empty() ? again.FirstText() : reopened.notices.front().Text());
   if (!again.prompt.texts.empty()) return "a saved device file asks: " + again.FirstText();
   if (files::DeviceFileContent(again.bus, kAddress) != saved)
     return "a saved device file, opened and saved again, differs";
@@ -135,7 +136,8 @@ std::string CheckSystemFile(const uint8_t* data, std::size_t size, bool answerYe
   w.bus.deviceCount = 1;
   const auto tableBefore = w.bus.modules;
 
-  if (!files::OpenSystemFileBytes(w.bus, file)) {
+  const files::OpenedSystem opened = files::OpenSystemFileBytes(w.bus, file);
+  if (!opened.loaded) {
     if (std::memcmp(tableBefore.data(), w.bus.modules.data(), files::kModuleTableSize) != 0 ||
         w.bus.deviceCount != 1)
       return "a refused system file changed the system";
@@ -167,8 +169,10 @@ std::string CheckSystemFile(const uint8_t* data, std::size_t size, bool answerYe
 
   const std::vector<uint8_t> saved = files::SystemFileContent(w.bus);
   World again(true);
-  if (!files::OpenSystemFileBytes(again.bus, saved)) return "a saved system file is refused";
-  if (!again.prompt.texts.empty()) return "a saved system file reports: " + again.FirstText();
+  const files::OpenedSystem reopened = files::OpenSystemFileBytes(again.bus, saved);
+  if (!reopened.loaded) return "a saved system file is refused";
+  if (!reopened.notices.empty()) return "a saved system file reports: " + reopened.notices.front().Text();
+  if (!again.prompt.texts.empty()) return "a saved system file asks: " + again.FirstText();
   if (std::memcmp(again.bus.modules.data(), w.bus.modules.data(), files::kModuleTableSize) != 0)
     return "a saved system file reopens with another table";
   if (files::SystemFileContent(again.bus) != saved)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/outcome.h"
 #include "app/prompt.h"
 #include "app/settings.h"
 
@@ -18,7 +19,7 @@ class LinkObserver;
 
 namespace vestrel::cli {
 
-// Exit codes a script can rely on.
+// Exit codes a script can rely on (those of an operation's end: ExitCode of app/outcome.h).
 enum Exit : int {
   kOk = 0,
   kFailed = 1,        // the operation ran and did not succeed (device said no, user gave up)
@@ -39,15 +40,12 @@ struct Options {
 inline constexpr int kAutoYesLimit = 20;
 
 // The person seam of the tool: messages go to stderr, questions are answered from --yes/--no,
-// else on the terminal when stdin is one, else No. It counts what it showed.
+// else on the terminal when stdin is one, else No.
 class CliPrompt : public Prompt {
  public:
   explicit CliPrompt(std::string answer) : answer_(std::move(answer)) {}
   void Message(const std::string& caption, const std::string& text, PromptIcon icon) override;
   bool Question(const std::string& caption, const std::string& text, PromptIcon icon) override;
-  int messages = 0;
-  int questions = 0;
-  int refusals = 0;  // questions answered No
 
  private:
   std::string answer_;
@@ -82,6 +80,10 @@ std::unique_ptr<CliPrompt> MakeCliPrompt(const std::string& answer);
 // control characters (C0, DEL and the C1 range) are shown as \xNN, so that no escape sequence
 // of a crafted file reaches the terminal. `keepLines` keeps line breaks of a message.
 std::string Visible(const std::string& text, bool keepLines = false);
+
+// The one place where the tool tells how an operation ended: each notice of `result` on stderr
+// as its prompt shows a message (caption, colon, text); returns the result's exit code.
+int Report(const Result& result);
 
 // Prints "vestrel-cli: " and the text (already translated) to stderr; returns `code`.
 int Fail(int code, const std::string& text);

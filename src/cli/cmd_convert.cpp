@@ -19,9 +19,9 @@ int Run(Context& ctx) {
   FileSession session(ctx);
   Bus& bus = session.bus();
   const uint8_t address = bytes.size() >= 1 && bytes[0] == 0 ? 127 : 1;
-  if (!files::ConvertDeviceFileBytes(bus, address, bytes, version)) return kFileError;
-  if (!files::SaveDeviceFile(bus, address, *args.Value("-o"))) return kFileError;
-  return kOk;
+  if (const Result converted = files::ConvertDeviceFileBytes(bus, address, bytes, version); !converted)
+    return Report(converted);
+  return Report(files::SaveDeviceFile(bus, address, *args.Value("-o")));
 }
 
 const bool registered = RegisterCommand(

@@ -22,17 +22,19 @@ int Run(Context& ctx) {
   Bus& bus = session.bus();
   uint8_t address = 0;
   if (files::GuessFileKind(path, bytes) == files::FileKind::System) {
-    if (!files::OpenSystemFileBytes(bus, bytes)) return kFileError;
+    const files::OpenedSystem opened = files::OpenSystemFileBytes(bus, bytes);
+    if (!opened.loaded) return Report(opened);
+    // The devices the file could not give back are told; the tables need the central unit alone.
+    Report(opened);
     for (unsigned a = 1; a < kAddresses && !address; ++a)
       if (bus.Module(a).Address && bus.Module(a).Type == kTypeCentral && bus.Module(a).ConfigLoaded) address = static_cast<uint8_t>(a);
   } else {
     if (bytes.empty() || bytes[0] != 0) return Fail(kFileError, _("В файле нет конфигурации прибора Ралеф-УЛМА"));
-    if (!files::LoadDeviceFileAlone(bus, 127, bytes)) return kFileError;
+    if (const Result loaded = files::LoadDeviceFileAlone(bus, 127, bytes); !loaded) return Report(loaded);
     address = 127;
   }
   if (!address) return Fail(kFileError, _("В файле нет конфигурации прибора Ралеф-УЛМА"));
-  if (!files::ExportCsv(bus, address, *args.Value("-o"))) return kFileError;
-  return kOk;
+  return Report(files::ExportCsv(bus, address, *args.Value("-o")));
 }
 
 const bool registered = RegisterCommand(

@@ -42,17 +42,18 @@ int Load(Context& ctx, const std::string& arg, Side& side) {
   }
   std::vector<uint8_t> bytes;
   if (!ReadConfigFile(arg, bytes)) return kFileError;
-  const int before = ctx.prompt->messages;
+  Result opened;
   if (files::GuessFileKind(arg, bytes) == files::FileKind::System) {
     side.system = true;
-    auto devices = compare::SystemFileSnapshots(bytes, *ctx.prompt);
-    // A device entry the file could not give back was reported: the file is not sound.
-    if (!devices || ctx.prompt->messages != before) return kFileError;
+    auto devices = compare::SystemFileSnapshots(bytes, opened);
+    // A device entry the file could not give back is reported: the file is not sound.
+    if (!devices || !opened) return opened ? kFileError : Report(opened);
     side.devices = std::move(*devices);
     return kOk;
   }
-  auto device = compare::DeviceFileSnapshot(bytes, *ctx.prompt);
-  if (!device) return kFileError;
+  auto device = compare::DeviceFileSnapshot(bytes, opened);
+  // A file that loaded and still gives no configuration to compare is no configuration file.
+  if (!device) return opened ? kFileError : Report(opened);
   side.devices.push_back(std::move(*device));
   return kOk;
 }

@@ -17,18 +17,14 @@ int Run(Context& ctx) {
   if (!ParseAddress(ctx, args.positional[0], address)) return kUsage;
   BusSession session(ctx);
   const Probe p = ProbeAddress(session.bus(), address);
-  switch (p.result) {
-    case ProbeResult::PortFailed: return kPortError;
-    case ProbeResult::GaveUp: return kFailed;
-    case ProbeResult::Nobody:
-      return Fail(kNoDevice, std::string(_("Нет ответа по адресу ")) + std::to_string(address));
-    case ProbeResult::Unknown:
-      // What answered is told all the same; the catalogue does not serve it.
-      std::printf("%u\t%u\t%u\t%u\t%s\n", address, p.type, p.version, p.variant, _("неизвестный прибор"));
-      return kFailed;
-    case ProbeResult::Found:
-      break;
+  if (p.code == OutcomeCode::NoDevice)
+    return Fail(kNoDevice, std::string(_("Нет ответа по адресу ")) + std::to_string(address));
+  if (p.answered && !p) {
+    // What answered is told all the same; the catalogue does not serve it.
+    std::printf("%u\t%u\t%u\t%u\t%s\n", address, p.type, p.version, p.variant, _("неизвестный прибор"));
+    return ExitCode(p.code);
   }
+  if (!p) return Report(p);
   const ModuleEntry& e = p.entry;
   std::printf("%u\t%u\t%u\t%u\t%s\n", address, e.Type, e.Version, e.PanelCount, Visible(DeviceCaption(e)).c_str());
   return kOk;

@@ -49,9 +49,8 @@ int Run(Context& ctx) {
   d.panelCount = static_cast<uint8_t>(panels);
   uint8_t next = 0;
   if (!DeclareDevice(bus, d, next)) return kUsage;
-  if (!files::NewConfiguration(bus, address)) return kFailed;
-  if (!files::SaveDeviceFile(bus, address, *args.Value("-o"))) return kFileError;
-  return kOk;
+  if (const Result made = files::NewConfiguration(bus, address); !made) return Report(made);
+  return Report(files::SaveDeviceFile(bus, address, *args.Value("-o")));
 }
 
 const bool registered = RegisterCommand(

@@ -36,7 +36,7 @@ int Run(Context& ctx) {
     std::printf("%s\n%s\n", Visible(DeviceCaption(bus.Module(address))).c_str(), files::ConfigJson(bus, address).c_str());
   }
   if (const std::string* path = args.Value("-o"))
-    if (!files::SaveDeviceFile(bus, address, *path)) return kFileError;
+    if (const Result saved = files::SaveDeviceFile(bus, address, *path); !saved) return Report(saved);
   return kOk;
 }
 

@@ -21,22 +21,17 @@ int Run(Context& ctx) {
   Bus& bus = session.bus();
   const uint8_t type = bus.Module(from).Type;
   if (to > HighestAddress(type)) return UsageError(ctx, _("Адрес 127 допустим только для прибора Ралеф-УЛМА!"));
-  AddressChange result;
+  AddressOutcome result;
   {
     const WriteGuard guard(2);  // a few exchanges
     result = ChangeAddress(bus, from, to);
   }
-  switch (result) {
-    case AddressChange::Changed:
-      std::printf("%s\n", Visible(DeviceCaption(bus.Module(to))).c_str());
-      return kOk;
-    case AddressChange::Refused:
-    case AddressChange::Lost:
-      return kFailed;
-    case AddressChange::Unchanged:
-      return Fail(kFailed, _("Прибор не принял новый адрес"));
-  }
-  return kFailed;
+  const int exit = Report(result);
+  if (result.change == AddressChange::Changed)
+    std::printf("%s\n", Visible(DeviceCaption(bus.Module(to))).c_str());
+  else if (result.change == AddressChange::Unchanged)
+    Fail(kFailed, _("Прибор не принял новый адрес"));
+  return exit;
 }
 
 const bool registered = RegisterCommand(

@@ -19,15 +19,19 @@ int Run(Context& ctx) {
   FileSession session(ctx);
   Bus& bus = session.bus();
   if (files::GuessFileKind(path, bytes) == files::FileKind::System) {
-    if (!files::OpenSystemFileBytes(bus, bytes)) return kFileError;
-    std::fputs(files::SystemFileJson(bus, bytes).c_str(), stdout);
-    return ctx.prompt->messages ? kFileError : kOk;
+    const files::OpenedSystem opened = files::OpenSystemFileBytes(bus, bytes);
+    // A device the file could not give back makes it a file error, the others shown still; what
+    // the load said comes first, as it did while it loaded.
+    const int exit = Report(opened);
+    if (opened.loaded) std::fputs(files::SystemFileJson(bus, bytes).c_str(), stdout);
+    return exit;
   }
   if (bytes.size() < 3) return Fail(kFileError, _("Файл конфигурации запорчен!"));
   const uint8_t address = bytes[0] == 0 ? 127 : 1;
-  const bool loaded = files::LoadDeviceFileAlone(bus, address, bytes);
-  std::fputs(files::DeviceFileJson(bus, address, loaded, bytes).c_str(), stdout);
-  return loaded ? kOk : kFileError;
+  const Result loaded = files::LoadDeviceFileAlone(bus, address, bytes);
+  const int exit = Report(loaded);
+  std::fputs(files::DeviceFileJson(bus, address, loaded.Ok(), bytes).c_str(), stdout);
+  return exit;
 }
 
 const bool registered = RegisterCommand(

@@ -20,15 +20,18 @@ int Open(Context& ctx, const ParsedArgs& args) {
   if (!ReadConfigFile(args.positional[1], bytes)) return kFileError;
   FileSession session(ctx);
   Bus& bus = session.bus();
-  if (!files::OpenSystemFileBytes(bus, bytes)) return kFileError;
+  const files::OpenedSystem opened = files::OpenSystemFileBytes(bus, bytes);
+  // A device the file could not give back is reported (the file is not sound), before the
+  // devices that loaded, as it was while loading.
+  const int exit = Report(opened);
+  if (!opened.loaded) return exit;
   for (unsigned a = 1; a < kAddresses; ++a) {
     const ModuleEntry& e = bus.Module(a);
     if (!e.Address) continue;
     std::printf("%u\t%u\t%u\t%u\t%s\t%s\n", a, e.Type, e.Version, e.PanelCount,
                 e.ConfigLoaded ? _("загружен") : _("не прочитан"), Visible(DeviceCaption(e)).c_str());
   }
-  // A device the file could not give back was reported: the file is not sound.
-  return ctx.prompt->messages ? kFileError : kOk;
+  return exit;
 }
 
 // The devices of the table, one line each, in search order.
@@ -66,7 +69,7 @@ int Save(Context& ctx, const ParsedArgs& args) {
     PrintDevices(bus);
     return Fail(kFailed, _("Файл системы не записан: прочитана не вся система (--partial записывает прочитанное)"));
   }
-  if (!files::SaveSystemFile(bus, *args.Value("-o"))) return kFileError;
+  if (const Result saved = files::SaveSystemFile(bus, *args.Value("-o")); !saved) return Report(saved);
   PrintDevices(bus);
   // With --partial the file holds what could be read; a device that could not is not in it.
   return failed ? kFailed : kOk;

@@ -72,11 +72,10 @@ int Run(Context& ctx) {
   if (what == "defaults") {
     state.LoadDefaults();
   } else {
-    switch (central::ReadUartSettings(bus.link, bus.settings, address, state)) {
-      case central::UartResult::PortFailed: return kPortError;
-      case central::UartResult::GaveUp:
-      case central::UartResult::Refused: Print(state); return kFailed;
-      case central::UartResult::Done: break;
+    if (const Result read = central::ReadUartSettings(bus.link, bus.settings, address, state); !read) {
+      // What answered before the exchange was given up is printed all the same.
+      if (read.code != OutcomeCode::PortError) Print(state);
+      return Report(read);
     }
     if (what == "get") {
       Print(state);
@@ -95,20 +94,17 @@ int Run(Context& ctx) {
       return Fail(kFailed, _("Не все параметры прочитаны, ничего не записано:") + missing);
     }
   }
-  central::UartResult written;
+  Result written;
   {
     const WriteGuard guard(3);  // one exchange per parameter
-    written = central::WriteUartSettings(bus.link, bus.prompt, bus.settings, address, state);
+    written = central::WriteUartSettings(bus.link, bus.settings, address, state);
   }
-  switch (written) {
-    case central::UartResult::PortFailed: return kPortError;
-    case central::UartResult::GaveUp: return kFailed;
-    // The refusal was told; the values printed are what the unit holds.
-    case central::UartResult::Refused: Print(state); return kFailed;
-    case central::UartResult::Done: break;
-  }
-  Print(state);
-  return kOk;
+  const int exit = Report(written);
+  // After a refusal the values printed are what the unit holds; a given-up exchange prints none.
+  bool refused = false;
+  for (const central::UartParameter& p : state.params) refused = refused || p.refused;
+  if (written || refused) Print(state);
+  return exit;
 }
 
 const bool registered = RegisterCommand(

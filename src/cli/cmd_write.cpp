@@ -45,7 +45,8 @@ int Run(Context& ctx) {
   // --changes, putting the file in place of what was read.
   session.prompt().answered = {_("Записать изменения в прибор?"), _("Заменить текущую конфигурацию прибора!")};
   if (args.Has("--changes") && !RunRead(bus, address)) return kFailed;
-  if (!files::OpenDeviceFileBytes(bus, address, bytes)) return ctx.prompt->refusals ? kFailed : kFileError;
+  // A question answered No ends it as given up (1), a refused file as a file error (5).
+  if (const Result opened = files::OpenDeviceFileBytes(bus, address, bytes); !opened) return Report(opened);
   {
     // Ctrl+C and the like wait until the device has its whole configuration and the end of the
     // write; the expected time counts a request and a reply per byte.

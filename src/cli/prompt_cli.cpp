@@ -33,28 +33,26 @@ void Show(const std::string& caption, const std::string& text) {
 }
 }  // namespace
 
-void CliPrompt::Message(const std::string& caption, const std::string& text, PromptIcon) {
-  ++messages;
-  Show(caption, text);
+void CliPrompt::Message(const std::string& caption, const std::string& text, PromptIcon) { Show(caption, text); }
+
+int Report(const Result& result) {
+  for (const Notice& n : result.notices) Show(n.Caption(), n.Text());
+  return ExitCode(result.code);
 }
 
 bool CliPrompt::Question(const std::string& caption, const std::string& text, PromptIcon) {
-  ++questions;
   Show(caption, text);
   if (answer_ == "yes" && autoYes_ >= kAutoYesLimit) {
     std::fprintf(stderr, _("-> нет (ответ «да» дан уже %d раз)\n"), kAutoYesLimit);
-    ++refusals;
     return false;
   }
   if (answer_ == "yes" || answer_ == "no") {
     std::fprintf(stderr, "%s\n", answer_ == "yes" ? _("-> да") : _("-> нет"));
-    if (answer_ == "no") ++refusals;
     if (answer_ == "yes") ++autoYes_;
     return answer_ == "yes";
   }
   if (!::isatty(STDIN_FILENO)) {
     std::fprintf(stderr, "%s\n", _("-> нет (нет терминала для вопроса)"));
-    ++refusals;
     return false;
   }
   for (;;) {
@@ -62,11 +60,9 @@ bool CliPrompt::Question(const std::string& caption, const std::string& text, Pr
     std::fflush(stderr);
     std::string line;
     if (!std::getline(std::cin, line)) {
-      ++refusals;
       return false;
     }
     const int a = Answer(line);
-    if (a == 0) ++refusals;
     if (a >= 0) return a == 1;
   }
 }

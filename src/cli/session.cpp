@@ -57,19 +57,12 @@ int BusSession::CheckPort() {
 
 int BusSession::Identify(uint8_t address) {
   const Probe p = ProbeAddress(bus_, address);
-  switch (p.result) {
-    case ProbeResult::PortFailed:
-      return kPortError;
-    case ProbeResult::GaveUp:
-      return kFailed;
-    case ProbeResult::Nobody:
-      return Fail(kNoDevice, std::string(_("Нет ответа по адресу ")) + std::to_string(address));
-    case ProbeResult::Unknown:
-      return Fail(kFailed, fmt::sprintf(_("По адресу %d ответил прибор неизвестного типа %d или версии %d"),
-                                        address, p.type, p.version));
-    case ProbeResult::Found:
-      break;
-  }
+  if (p.code == OutcomeCode::NoDevice)
+    return Fail(kNoDevice, std::string(_("Нет ответа по адресу ")) + std::to_string(address));
+  if (p.answered && !p)
+    return Fail(kFailed, fmt::sprintf(_("По адресу %d ответил прибор неизвестного типа %d или версии %d"), address,
+                                      p.type, p.version));
+  if (!p) return Report(p);
   EnterProbedDevice(bus_, p);
   return kOk;
 }

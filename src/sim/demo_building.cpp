@@ -95,7 +95,7 @@ std::vector<uint8_t> DemoBuildingImage() {
       {21, 1, 26, 90, 0},    // the pump
   };
   for (const DemoRelay& r : kRelays) {
-    if (!editors.relays.Open(r.address, r.number).ok) continue;
+    if (!editors.relays.Open(r.address, r.number).Ok()) continue;
     RelaySettings s;
     s.programRow = central::ProgramRow(static_cast<unsigned>(r.program));
     s.seconds = r.seconds;

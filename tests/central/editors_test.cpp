@@ -61,9 +61,9 @@ class CentralEditing : public ::testing::Test {
     EXPECT_GE(e.index, 1);
     ZoneEditor& z = editors.zones;
     z.Open(e.index, true);
-    EXPECT_TRUE(z.AttachLoops(loops).ok);
+    EXPECT_TRUE(z.AttachLoops(loops).Ok());
     EXPECT_TRUE(z.AttachRelays(relays).notices.empty());
-    EXPECT_TRUE(z.Apply({number, "", 0}).ok);
+    EXPECT_TRUE(z.Apply({number, "", 0}).Ok());
     return e.index;
   }
 
@@ -92,7 +92,7 @@ TEST_F(CentralEditing, NewZonesTakeTheTopPositionAndTheFirstFreeNumber) {
   EXPECT_EQ(editors.zones.fields().number, 3);
 
   const Outcome o = editors.zones.Apply({3, "Склад", 1});
-  ASSERT_TRUE(o.ok);
+  ASSERT_TRUE(o.Ok());
   ASSERT_EQ(o.rows.size(), 1u);
   EXPECT_EQ(o.rows[0].kind, RowChange::Kind::Add);
   EXPECT_EQ(o.rows[0].row.caption, "Зона: 003 (Склад)");
@@ -116,7 +116,7 @@ TEST_F(CentralEditing, ZoneNumbersAreUniqueAmongZonesAndGroups) {
   };
   for (const Case& c : {Case{5, "Такая зона уже существует!"}, Case{8, "Существует такая группа!"}}) {
     const Outcome o = editors.zones.Apply({c.number, "", 0});
-    EXPECT_FALSE(o.ok);
+    EXPECT_FALSE(o.Ok());
     EXPECT_EQ(NoticeTexts(o), std::vector<std::string>{c.text});
     EXPECT_EQ(o.notices.at(0).caption, "Внимание");
     EXPECT_EQ(image, before) << "nothing reaches the image";
@@ -125,9 +125,9 @@ TEST_F(CentralEditing, ZoneNumbersAreUniqueAmongZonesAndGroups) {
   EXPECT_EQ(editors.zones.AttachedLoops().size(), 1u);
   // A zone keeps its own number; an out-of-range number is clamped, never stored raw.
   editors.zones.Open(z, false);
-  EXPECT_TRUE(editors.zones.Apply({5, "", 0}).ok);
+  EXPECT_TRUE(editors.zones.Apply({5, "", 0}).Ok());
   editors.zones.Open(z, false);
-  EXPECT_TRUE(editors.zones.Apply({4000, "", 0}).ok);
+  EXPECT_TRUE(editors.zones.Apply({4000, "", 0}).Ok());
   EXPECT_EQ(ConstImageView(image.data()).ZoneNumber(z), 999);
 }
 
@@ -136,7 +136,7 @@ TEST_F(CentralEditing, AttachedLoopsGetTheKindAndNameOfTheirDevice) {
   z.Open(511, true);
   const std::vector<int> loops = {Key(5, 1), Key(5, 2), Key(5, 3), Key(5, 7), Key(127, 2),
                                   Key(7, 5), Key(7, 130), Key(20, 9), Key(30, 12)};
-  ASSERT_TRUE(z.AttachLoops(loops).ok);
+  ASSERT_TRUE(z.AttachLoops(loops).Ok());
   ConstImageView v(z.copy().data());
   struct Expect {
     int address, number, kind;
@@ -162,7 +162,7 @@ TEST_F(CentralEditing, AttachedLoopsGetTheKindAndNameOfTheirDevice) {
 
   // Cancel: nothing of it reached the image.
   EXPECT_EQ(LoopEntriesInUse(image.data()), 0);
-  ASSERT_TRUE(z.Apply({1, "", 0}).ok);
+  ASSERT_TRUE(z.Apply({1, "", 0}).Ok());
   EXPECT_EQ(lists::ZoneLoopsText(image.data(), 511), "005(1 - 3, 7), 007(5, 130), 020(9), 030(12), 127(2)");
 
   // Detaching frees the entry completely and offers the loop again.
@@ -192,10 +192,10 @@ TEST_F(CentralEditing, NoMoreThan1024LoopsAreAttached) {
   z.Open(511, true);
   EXPECT_EQ(z.UsedLoops(), 1020);
   const Outcome o = z.AttachLoops({Key(5, 1), Key(5, 2), Key(5, 3), Key(5, 4), Key(5, 5), Key(5, 6)});
-  EXPECT_FALSE(o.ok);
+  EXPECT_FALSE(o.Ok());
   EXPECT_EQ(NoticeTexts(o), std::vector<std::string>{"Допустимое количество шлейфов превышено на 2!"});
   EXPECT_TRUE(z.AttachedLoops().empty());
-  EXPECT_TRUE(z.AttachLoops({Key(5, 1), Key(5, 2), Key(5, 3), Key(5, 4)}).ok);
+  EXPECT_TRUE(z.AttachLoops({Key(5, 1), Key(5, 2), Key(5, 3), Key(5, 4)}).Ok());
   EXPECT_EQ(z.UsedLoops(), 1024);
   EXPECT_EQ(image, before);
 }
@@ -220,8 +220,8 @@ TEST_F(CentralEditing, ARelayServesEveryZoneThatAttachesIt) {
   s.programRow = ProgramRow(3);
   s.seconds = 8191;
   s.delay = 12;
-  ASSERT_TRUE(z.StoreRelaySettings(r, s, true).ok);
-  ASSERT_TRUE(z.Apply({2, "", 0}).ok);
+  ASSERT_TRUE(z.StoreRelaySettings(r, s, true).Ok());
+  ASSERT_TRUE(z.Apply({2, "", 0}).Ok());
   const int b = z.position();
   EXPECT_EQ(RelayEntriesInUse(image.data()), 2);
   EXPECT_EQ(std::vector<uint8_t>(rec, rec + kRelayRecordSize),
@@ -248,7 +248,7 @@ TEST_F(CentralEditing, DetachingARelayFreesItOnlyWhenNoZoneIsLeft) {
   z.DetachRelays({0});
   EXPECT_TRUE(z.AttachedRelays().empty());
   EXPECT_EQ(RelayEntriesInUse(z.copy().data()), 1);
-  ASSERT_TRUE(z.Apply({1, "", 0}).ok);
+  ASSERT_TRUE(z.Apply({1, "", 0}).Ok());
   z.Open(b, false);
   z.DetachRelays({0});
   EXPECT_EQ(RelayEntriesInUse(z.copy().data()), 0);
@@ -265,7 +265,7 @@ TEST_F(CentralEditing, NoMoreThan256RelayEntries) {
   ZoneEditor& z = editors.zones;
   z.Open(511, true);
   const Outcome o = z.AttachRelays({Key(9, 2), Key(9, 4)});
-  EXPECT_TRUE(o.ok);
+  EXPECT_TRUE(o.Ok());
   EXPECT_EQ(NoticeTexts(o), (std::vector<std::string>{"Допустимое количество реле превышено! Прибор:9 Реле:2",
                                                       "Допустимое количество реле превышено! Прибор:9 Реле:4"}));
   EXPECT_TRUE(z.AttachedRelays().empty());
@@ -280,7 +280,7 @@ TEST_F(CentralEditing, TheSystemZoneKeepsNumberNameAndTypeThroughApply) {
   z.Open(0, false);
   z.AttachLoops({Key(127, 1)});
   const Outcome o = z.Apply({77, "Другое", 2});
-  ASSERT_TRUE(o.ok);
+  ASSERT_TRUE(o.Ok());
   ConstImageView v(image.data());
   EXPECT_EQ(v.ZoneNumber(0), 0);
   EXPECT_EQ(v.ZoneType(0), 0);
@@ -290,14 +290,14 @@ TEST_F(CentralEditing, TheSystemZoneKeepsNumberNameAndTypeThroughApply) {
   EXPECT_EQ(o.rows.at(0).row.caption, "Несправнiсть ДЕЖ");
   EXPECT_EQ(o.rows.at(0).row.subItems, (std::vector<std::string>{"Системная", "127(1)"}));
   // The system zone is never deleted.
-  EXPECT_FALSE(DeleteElement(GroupCode::kGroupZones, 0, image.data()).ok);
+  EXPECT_FALSE(DeleteElement(GroupCode::kGroupZones, 0, image.data()).Ok());
   EXPECT_EQ(v.LoopAddress(0), 127);
 }
 
 TEST_F(CentralEditing, NamesAreCutToTheirFieldAndUnknownCharactersReplaced) {
   ZoneEditor& z = editors.zones;
   z.Open(511, true);
-  ASSERT_TRUE(z.Apply({1, "Склад готовой продукции", 0}).ok);
+  ASSERT_TRUE(z.Apply({1, "Склад готовой продукции", 0}).Ok());
   const uint8_t* field = ConstImageView(image.data()).ZoneName(511);
   EXPECT_EQ(Cp1251ToUtf8(reinterpret_cast<const char*>(field), kNameSize), "Склад готовой пр");
   EXPECT_EQ(image[kZoneNames + 16 * 511 + 16], 0) << "the next zone's name is untouched";
@@ -316,7 +316,7 @@ TEST_F(CentralEditing, ApplyKeepsWhatChangedElsewhereWhileTheWindowWasOpen) {
   s.modbus = 42;
   StoreUnitSettings(image.data(), s);
   DeleteElement(GroupCode::kGroupZones, other, image.data());
-  ASSERT_TRUE(z.Apply({1, "", 0}).ok);
+  ASSERT_TRUE(z.Apply({1, "", 0}).Ok());
   ConstImageView v(image.data());
   EXPECT_EQ(v.ModbusAddress(), 42);
   EXPECT_EQ(v.ZoneNumber(other), 0);
@@ -342,7 +342,7 @@ TEST_F(CentralEditing, LoopDescriptionAndRelaySettingsReachTheImageWithTheZone) 
   const Outcome refused = z.StoreRelaySettings(0, s, true);
   EXPECT_EQ(NoticeTexts(refused), std::vector<std::string>{"Задайте номер программы управления реле!"});
   EXPECT_EQ(z.AttachedRelays().at(0).subItems.at(0), "1");
-  EXPECT_TRUE(z.StoreRelaySettings(0, s, false).ok);
+  EXPECT_TRUE(z.StoreRelaySettings(0, s, false).Ok());
   EXPECT_EQ(z.AttachedRelays().at(0).subItems.at(0), "255");
   EXPECT_EQ(image, applied) << "nothing before the zone window's Apply";
 
@@ -351,7 +351,7 @@ TEST_F(CentralEditing, LoopDescriptionAndRelaySettingsReachTheImageWithTheZone) 
   EXPECT_EQ(z.DescribeLoop(0).name, "");
   z.StoreLoopDescription(0, "Коридор", 1);
   z.StoreRelaySettings(0, s, false);
-  ASSERT_TRUE(z.Apply({1, "", 0}).ok);
+  ASSERT_TRUE(z.Apply({1, "", 0}).Ok());
   EXPECT_EQ(NameText(ConstImageView(image.data()).LoopName(0)), "Коридор");
   EXPECT_EQ(image[kLoopKind], 1);
   EXPECT_EQ(ConstImageView(image.data()).Relay(0)[kRelayProgram], kNoProgram);
@@ -379,13 +379,13 @@ TEST_F(CentralEditing, GroupsCollectZonesThatNoOtherGroupHolds) {
   g.AttachZones({z1, z3});
   EXPECT_EQ(States(g.FreeZones()), std::vector<int>{z2});
   Outcome o = g.Apply({4, "Корпус А", 0});
-  ASSERT_TRUE(o.ok);
+  ASSERT_TRUE(o.Ok());
   EXPECT_EQ(o.rows.at(0).kind, RowChange::Kind::Add);
   EXPECT_EQ(o.rows.at(0).row.caption, "Группа: 004 (Корпус А)");
   EXPECT_EQ(o.rows.at(0).row.subItems, std::vector<std::string>{"001, 003"});
 
   // The second group is offered only the zone left over.
-  ASSERT_TRUE(g.NewGroup().ok);
+  ASSERT_TRUE(g.NewGroup().Ok());
   EXPECT_EQ(g.position(), 126);
   EXPECT_EQ(g.fields().number, 5);
   EXPECT_EQ(States(g.FreeZones()), std::vector<int>{z2});
@@ -400,7 +400,7 @@ TEST_F(CentralEditing, GroupsCollectZonesThatNoOtherGroupHolds) {
   // Detaching gives the zone back to the free list of every group.
   g.Open(127, false);
   g.DetachZones({z1});
-  ASSERT_TRUE(g.Apply({4, "Корпус А", 0}).ok);
+  ASSERT_TRUE(g.Apply({4, "Корпус А", 0}).Ok());
   g.Open(126, true);
   EXPECT_EQ(States(g.FreeZones()), (std::vector<int>{z2, z1}));
 }
@@ -444,7 +444,7 @@ TEST_F(CentralEditing, MovingADeviceCarriesItsLoopsAndRelays) {
 
   d.Open(5, false);
   const Outcome o = d.Apply(11, d.InitialItem());
-  ASSERT_TRUE(o.ok);
+  ASSERT_TRUE(o.Ok());
   EXPECT_EQ(o.rows.at(0).state, 5);
   EXPECT_EQ(o.rows.at(0).row.state, 11) << "the row now stands for the new address";
   EXPECT_EQ(o.rows.at(0).row.caption, "Адрес: 011 Тип: Ралеф-ВЕЛА");
@@ -453,7 +453,7 @@ TEST_F(CentralEditing, MovingADeviceCarriesItsLoopsAndRelays) {
   EXPECT_EQ(lists::ZoneLoopsText(image.data(), zone), "007(1), 011(1 - 2)");
 
   d.Open(9, false);
-  ASSERT_TRUE(d.Apply(12, d.InitialItem()).ok);
+  ASSERT_TRUE(d.Apply(12, d.InitialItem()).Ok());
   EXPECT_EQ(RelayOf(12, 1), 0);
   EXPECT_EQ(RelayOf(9, 1), -1);
   EXPECT_TRUE(TestBit(ConstImageView(image.data()).RelayZones(0), zone));
@@ -467,17 +467,17 @@ TEST_F(CentralEditing, DeletingADeviceOrAUserTypeRemovesTheirLoopsAndRelays) {
   const int zone = MakeZone(1, {Key(5, 1), Key(40, 2), Key(41, 4)}, {Key(9, 1), Key(41, 2)});
   const int other = MakeZone(2, {}, {Key(9, 1)});
 
-  ASSERT_TRUE(DeleteElement(GroupCode::kGroupDevices, 9, image.data()).ok);
+  ASSERT_TRUE(DeleteElement(GroupCode::kGroupDevices, 9, image.data()).Ok());
   EXPECT_EQ(image[kDeviceList + 9], 0);
   EXPECT_EQ(RelayOf(9, 1), -1);
   EXPECT_EQ(RelayEntriesInUse(image.data()), 1) << "relay 41/2 is left, of zone " << zone << " only";
   EXPECT_FALSE(TestBit(ConstImageView(image.data()).RelayZones(RelayOf(41, 2)), other));
 
   // A catalogue type is never deleted; a user type takes its devices along.
-  EXPECT_FALSE(DeleteElement(GroupCode::kGroupDeviceTypes, 1, image.data()).ok);
+  EXPECT_FALSE(DeleteElement(GroupCode::kGroupDeviceTypes, 1, image.data()).Ok());
   EXPECT_EQ(image[kTypeLoops + 1], 20);
   const Outcome o = DeleteElement(GroupCode::kGroupDeviceTypes, 40, image.data());
-  ASSERT_TRUE(o.ok);
+  ASSERT_TRUE(o.Ok());
   EXPECT_EQ(o.rows.at(0).kind, RowChange::Kind::Remove);
   EXPECT_EQ(image[kDeviceList + 40], 0);
   EXPECT_EQ(image[kDeviceList + 41], 0);
@@ -515,7 +515,7 @@ TEST_F(CentralEditing, UserTypesExistWhileOneOfTheirCountsIsNotZero) {
   const int user = static_cast<int>(d.Types().size()) - 1;
   EXPECT_EQ(d.CountsOf(user), (TypeCounts{"127", "2", ""}));
   EXPECT_EQ(NoticeTexts(d.Apply(1, -1)), std::vector<std::string>{"Укажите тип прибора!"});
-  ASSERT_TRUE(d.Apply(1, user).ok);
+  ASSERT_TRUE(d.Apply(1, user).Ok());
   EXPECT_EQ(image[kDeviceList + 1], 32);
 
   // Both counts set to 0: the type is gone from the type list and from the device window.
@@ -553,7 +553,7 @@ TEST_F(CentralEditing, NewElementsTellWhenNothingIsFree) {
   EXPECT_EQ(NoticeTexts(editors.devices.NewDevice(5)), std::vector<std::string>{"Нет свободных адресов."});
   // The device window's "&Новый" keeps a typed address that is free.
   im[kDeviceList + 77] = 0;
-  EXPECT_TRUE(editors.devices.NewDevice(77).ok);
+  EXPECT_TRUE(editors.devices.NewDevice(77).Ok());
   EXPECT_EQ(editors.devices.address(), 77);
   EXPECT_TRUE(editors.devices.newMode());
 }
@@ -563,7 +563,7 @@ TEST_F(CentralEditing, NewElementsTellWhenNothingIsFree) {
 TEST_F(CentralEditing, TheRelayWindowCreatesChangesAndFreesAnEntry) {
   const int a = MakeZone(1, {}), b = MakeZone(2, {});
   RelayEditor& r = editors.relays;
-  ASSERT_TRUE(r.Open(9, 4).ok);
+  ASSERT_TRUE(r.Open(9, 4).Ok());
   EXPECT_EQ(r.entry(), 0);
   EXPECT_EQ(r.Register(), 9 * 128 + 4);
   EXPECT_EQ(r.settings().programRow, kNoProgramRow);
@@ -575,7 +575,7 @@ TEST_F(CentralEditing, TheRelayWindowCreatesChangesAndFreesAnEntry) {
   r.AttachZones({a, b, 0});
   RelaySettings s = r.settings();
   Outcome o = r.Commit(s, false, prompt);
-  EXPECT_TRUE(o.ok);
+  EXPECT_TRUE(o.Ok());
   EXPECT_FALSE(o.close);
   EXPECT_TRUE(o.rows.empty());
   EXPECT_EQ(RelayEntriesInUse(image.data()), 0);
@@ -584,7 +584,7 @@ TEST_F(CentralEditing, TheRelayWindowCreatesChangesAndFreesAnEntry) {
   s.seconds = 9000;
   s.output = 2;
   o = r.Commit(s, false, prompt);
-  ASSERT_TRUE(o.ok);
+  ASSERT_TRUE(o.Ok());
   EXPECT_FALSE(o.close);
   ASSERT_EQ(o.rows.size(), 1u);
   EXPECT_EQ(o.rows[0].state, 9);
@@ -606,7 +606,7 @@ TEST_F(CentralEditing, TheRelayWindowCreatesChangesAndFreesAnEntry) {
   const std::vector<uint8_t> before = image;
   prompt.answers = {false};
   o = r.Commit(r.settings(), true, prompt);
-  EXPECT_FALSE(o.ok);
+  EXPECT_FALSE(o.Ok());
   EXPECT_FALSE(o.close);
   EXPECT_EQ(prompt.Texts(), std::vector<std::string>{"Вы хотите освободить реле?"});
   EXPECT_EQ(image, before);
@@ -625,7 +625,7 @@ TEST_F(CentralEditing, TheRelayWindowRefusesARelayWhenTheTableIsFull) {
     v.Relay(e)[kRelayNumber] = static_cast<uint8_t>(e % 100 + 1);
   }
   const Outcome o = editors.relays.Open(9, 1);
-  EXPECT_FALSE(o.ok);
+  EXPECT_FALSE(o.Ok());
   EXPECT_TRUE(o.close);
   EXPECT_EQ(NoticeTexts(o), std::vector<std::string>{"Допустимое колличество реле исчерпано!"});
   EXPECT_FALSE(editors.relays.IsOpen());
@@ -639,7 +639,7 @@ TEST_F(CentralEditing, ANewRelayEntryStartsWithoutTheZonesOfAnOldOne) {
   r.AttachZones({a});
   RelaySettings s = r.settings();
   s.programRow = 0;
-  ASSERT_TRUE(r.Commit(s, true, prompt).ok);
+  ASSERT_TRUE(r.Commit(s, true, prompt).Ok());
   EXPECT_FALSE(TestBit(view().RelayZones(0), 300));
   EXPECT_TRUE(TestBit(view().RelayZones(0), a));
 }
@@ -652,13 +652,13 @@ TEST_F(CentralEditing, PasswordsDifferFromEachOther) {
   EXPECT_EQ(p.Caption(), "Оператор");
   EXPECT_EQ(p.Text(), "6148");
   const Outcome refused = p.Apply("9052", true);
-  EXPECT_FALSE(refused.ok);
+  EXPECT_FALSE(refused.Ok());
   EXPECT_FALSE(refused.close);
   EXPECT_EQ(NoticeTexts(refused), std::vector<std::string>{"Такой пароль уже существует"});
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[kPasswords + 4]), 4), "6148");
 
   const Outcome o = p.Apply("12", true);
-  ASSERT_TRUE(o.ok);
+  ASSERT_TRUE(o.Ok());
   EXPECT_TRUE(o.close);
   EXPECT_EQ(std::vector<uint8_t>(&image[kPasswords + 4], &image[kPasswords + 8]),
             (std::vector<uint8_t>{'1', '2', 0, 0}));
@@ -666,8 +666,8 @@ TEST_F(CentralEditing, PasswordsDifferFromEachOther) {
   EXPECT_EQ(o.rows.at(0).row.subItems, std::vector<std::string>{"12"});
   // Compared over the four bytes: "12" equals "12" but not "120".
   p.Open(2);
-  EXPECT_FALSE(p.Apply("12", false).ok);
-  EXPECT_TRUE(p.Apply("120", false).ok);
+  EXPECT_FALSE(p.Apply("12", false).Ok());
+  EXPECT_TRUE(p.Apply("120", false).Ok());
 }
 
 TEST_F(CentralEditing, UnitSettingsKeepTheBitsTheWindowDoesNotShow) {

@@ -266,14 +266,14 @@ TEST(CliFiles, ConvertGivesTheCoreConversionAndRefusesWhatDoesNotExist) {
 std::vector<uint8_t> SampleSystem(std::vector<uint8_t>* centralImage = nullptr) {
   FileBus f;
   f.Declare(127, 0, 200);
-  files::NewConfiguration(f.bus, 127);
+  EXPECT_TRUE(files::NewConfiguration(f.bus, 127));
   central::ImageView v(f.bus.central.current.data());
   v.SetZoneNumber(511, 3);
   StoreCp1251(reinterpret_cast<char*>(v.ZoneName(511)), 16, "Коридор");
   f.Declare(5, 3, 101);
-  files::NewConfiguration(f.bus, 5);
+  EXPECT_TRUE(files::NewConfiguration(f.bus, 5));
   f.Declare(9, 2, 100, 2);
-  files::NewConfiguration(f.bus, 9);
+  EXPECT_TRUE(files::NewConfiguration(f.bus, 9));
   f.Declare(12, 1, 101);
   auto bytes = files::SystemFileContent(f.bus);
   if (centralImage) *centralImage = f.bus.central.current;
@@ -306,7 +306,7 @@ TEST(CliFiles, CsvFromADeviceFileOrASystemFileEqualsTheCoreExport) {
   EXPECT_EQ(Cli(dir, {"csv", "v.dmp", "-o", "v.csv"}).exitCode, 5);
   FileBus f;
   f.Declare(5, 3, 101);
-  files::NewConfiguration(f.bus, 5);
+  EXPECT_TRUE(files::NewConfiguration(f.bus, 5));
   WriteAll(dir.Path("nc.sdmp"), files::SystemFileContent(f.bus));
   EXPECT_EQ(Cli(dir, {"csv", "nc.sdmp", "-o", "v.csv"}).exitCode, 5);
   EXPECT_FALSE(std::filesystem::exists(dir.Path("v.csv")));

@@ -28,7 +28,7 @@ inline ProgramResult Cli(const TempDir& dir, const std::vector<std::string>& arg
 inline std::vector<uint8_t> NewFile(uint8_t type, uint8_t version, const std::function<void(uint8_t*)>& edit = {}) {
   FileBus f;
   f.Declare(1, type, version);
-  files::NewConfiguration(f.bus, 1);
+  EXPECT_TRUE(files::NewConfiguration(f.bus, 1));
   if (edit) edit(f.Current(1).data());
   return files::DeviceFileContent(f.bus, 1);
 }

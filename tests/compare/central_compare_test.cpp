@@ -291,7 +291,8 @@ TEST_F(CentralComparison, AFirmware100FileComparesWithTheUnitItCameFrom) {
   ASSERT_TRUE(files::NewConfiguration(f.bus, 127));
   const std::vector<uint8_t> file = files::DeviceFileContent(f.bus, 127);
   ASSERT_EQ(file.size(), 2 + central::kImage100Size);
-  const auto fromFile = DeviceFileSnapshot(file, f.prompt);
+  Result told;
+  const auto fromFile = DeviceFileSnapshot(file, told);
   ASSERT_TRUE(fromFile);
   EXPECT_EQ(fromFile->version, 100u);
   const auto device = SnapshotOf(f.bus, 127);

@@ -295,14 +295,15 @@ TEST_F(Comparison, ACentralUnitFileOfFirmware100KeepsItsVersion) {
   ASSERT_TRUE(files::NewConfiguration(f.bus, 127));
   std::vector<uint8_t> file = files::DeviceFileContent(f.bus, 127);
   ASSERT_FALSE(file.empty());
-  const auto as200 = DeviceFileSnapshot(file, f.prompt);
+  Result told;
+  const auto as200 = DeviceFileSnapshot(file, told);
   ASSERT_TRUE(as200);
   EXPECT_EQ(as200->version, 200u);
   EXPECT_TRUE(CompareSnapshots(*SnapshotOf(f.bus, 127), *as200).Equal());
 
   std::vector<uint8_t> old(2 + CentralStore::kLoad100Size, 0);
   old[1] = 100;
-  const auto as100 = DeviceFileSnapshot(old, f.prompt);
+  const auto as100 = DeviceFileSnapshot(old, told);
   ASSERT_TRUE(as100);
   EXPECT_EQ(as100->version, 100u);
   const DeviceComparison c = CompareSnapshots(*as100, *SnapshotOf(f.bus, 127));
@@ -311,9 +312,9 @@ TEST_F(Comparison, ACentralUnitFileOfFirmware100KeepsItsVersion) {
 
   // A file that fails its checks is refused with the message opening it gives.
   file.resize(10);
-  EXPECT_FALSE(DeviceFileSnapshot(file, f.prompt));
-  ASSERT_FALSE(f.prompt.Texts().empty());
-  EXPECT_EQ(f.prompt.Texts().back(), "Файл конфигурации запорчен!");
+  EXPECT_FALSE(DeviceFileSnapshot(file, told));
+  EXPECT_EQ(told.code, OutcomeCode::FileError);
+  EXPECT_EQ(test::NoticeTexts(told), std::vector<std::string>{"Файл конфигурации запорчен!"});
 }
 
 TEST_F(Comparison, SystemsArePairedByAddress) {
@@ -332,8 +333,10 @@ TEST_F(Comparison, SystemsArePairedByAddress) {
   f.bus.Module(3) = ModuleEntry{};
   f.Declare(21, kTypeRPump, 100);
   ASSERT_TRUE(files::NewConfiguration(f.bus, 21));
-  const auto right = SystemFileSnapshots(files::SystemFileContent(f.bus), f.prompt);
+  Result told;
+  const auto right = SystemFileSnapshots(files::SystemFileContent(f.bus), told);
   ASSERT_TRUE(right);
+  EXPECT_TRUE(told.Ok());
   const std::vector<DeviceComparison> c = CompareSystems(left, *right);
   ASSERT_EQ(c.size(), 3u);
   EXPECT_EQ(c[0].address, 3);

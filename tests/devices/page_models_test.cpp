@@ -32,7 +32,7 @@ class PagesTest : public ListsTest {
     EXPECT_TRUE(window->FillElements(fb.bus, address, page, rows, firstRecord));
     return *window->Page(page);
   }
-  bool Store(uint8_t address, const char* page) { return window->Store(fb.bus, address, page).stored; }
+  bool Store(uint8_t address, const char* page) { return window->Store(fb.bus, address, page).Ok(); }
 
   std::optional<DeviceWindowModel> window;
 };
@@ -145,7 +145,7 @@ TEST_F(PagesTest, TwentyLoopDevicePageStoresOnlyWhenLoaded) {
   m.EnterText("TimeResetShs", reset);
   m.EnterText("TimeWaitShs", wait);
   m.Pick("UartTune", 2);
-  EXPECT_TRUE(w.Store(fb.bus, 5, kModulePage).stored);
+  EXPECT_TRUE(w.Store(fb.bus, 5, kModulePage).Ok());
   EXPECT_EQ(Image(5)[429], 10);
   EXPECT_EQ(Image(5)[430], 15);
   EXPECT_EQ(Image(5)[431], 2);
@@ -155,12 +155,12 @@ TEST_F(PagesTest, TwentyLoopDevicePageStoresOnlyWhenLoaded) {
   // No UART mode chosen stores none (not 255).
   m.Pick("UartTune", -1);
   m["TimeResetShs"].value = MultiValue::Of(3);
-  EXPECT_TRUE(w.Store(fb.bus, 5, kModulePage).stored);
+  EXPECT_TRUE(w.Store(fb.bus, 5, kModulePage).Ok());
   EXPECT_EQ(Image(5)[431], 2);
 
   e.ConfigLoaded = 0;
   EXPECT_FALSE(w.FillModule(fb.bus, 5));
-  EXPECT_FALSE(w.Store(fb.bus, 5, kModulePage).stored);
+  EXPECT_FALSE(w.Store(fb.bus, 5, kModulePage).Ok());
 
   // The relay module 1.00 has only the address and the clock; a panel shows its settings when
   // its image exists.

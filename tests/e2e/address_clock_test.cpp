@@ -36,7 +36,7 @@ class AddressChangeTest : public ::testing::Test {
 
 TEST_F(AddressChangeTest, TheDeviceMovesWithItsRecordImageAndNode) {
   rig.bus.fullWrite[5] = true;
-  EXPECT_EQ(ChangeAddress(rig.bus, 5, 9), AddressChange::Changed);
+  EXPECT_EQ(test::Told(rig.prompt, ChangeAddress(rig.bus, 5, 9)).change, AddressChange::Changed);
   EXPECT_TRUE(rig.prompt.shown.empty());
 
   // Is 9 free? (the attempts of the last operation), then the command to the old address.
@@ -98,7 +98,7 @@ TEST_F(AddressChangeTest, ATakenOrAnsweringAddressIsRefusedWithoutACommand) {
     SCOPED_TRACE(int{c.to});
     rig.ClearTrace();
     rig.prompt.Clear();
-    EXPECT_EQ(ChangeAddress(rig.bus, 5, c.to), AddressChange::Refused);
+    EXPECT_EQ(test::Told(rig.prompt, ChangeAddress(rig.bus, 5, c.to)).change, AddressChange::Refused);
     ASSERT_EQ(rig.prompt.shown.size(), 1u);
     EXPECT_FALSE(rig.prompt.shown[0].question);
     EXPECT_EQ(rig.prompt.shown[0].text, c.message);
@@ -130,7 +130,7 @@ TEST_F(AddressChangeTest, AfterAnUnansweredChangeTheTreeFollowsWhereTheDeviceAns
   // The request never reached the device: it still answers at 5, and nothing moves.
   faults({fault(sim::FaultKind::Refuse, 5, kCmdChangeAddress), fault(sim::FaultKind::Silent, 5, kCmdChangeAddress)});
   rig.prompt.answers = {false};
-  EXPECT_EQ(ChangeAddress(rig.bus, 5, 9), AddressChange::Unchanged);
+  EXPECT_EQ(test::Told(rig.prompt, ChangeAddress(rig.bus, 5, 9)).change, AddressChange::Unchanged);
   EXPECT_EQ(rig.Shown(), std::vector<std::string>{"Прибор не отвечает. Продолжать?"});
   // Two attempts each: 9 free?, the change, then 9 (nobody) and 5 (there).
   EXPECT_EQ(Commands(rig.Requests()), (std::vector<int>{kCmdIdentify, kCmdIdentify, kCmdChangeAddress,
@@ -146,7 +146,7 @@ TEST_F(AddressChangeTest, AfterAnUnansweredChangeTheTreeFollowsWhereTheDeviceAns
   rig.prompt.Clear();
   rig.prompt.answers = {false};
   rig.ClearTrace();
-  EXPECT_EQ(ChangeAddress(rig.bus, 5, 9), AddressChange::Changed);
+  EXPECT_EQ(test::Told(rig.prompt, ChangeAddress(rig.bus, 5, 9)).change, AddressChange::Changed);
   EXPECT_EQ(rig.Shown(), (std::vector<std::string>{
                              "Прибор не отвечает. Продолжать?",
                              "Ответ на смену адреса не получен, но прибор отвечает по новому адресу 9."}));
@@ -164,7 +164,7 @@ TEST_F(AddressChangeTest, AfterAnUnansweredChangeTheTreeFollowsWhereTheDeviceAns
   faults({fault(sim::FaultKind::Silent, 9, -1), fault(sim::FaultKind::Silent, 12, -1)});
   rig.prompt.Clear();
   rig.prompt.answers = {false};
-  EXPECT_EQ(ChangeAddress(rig.bus, 9, 12), AddressChange::Lost);
+  EXPECT_EQ(test::Told(rig.prompt, ChangeAddress(rig.bus, 9, 12)).change, AddressChange::Lost);
   EXPECT_EQ(rig.Shown(), (std::vector<std::string>{"Прибор не отвечает. Продолжать?",
                                                    "Прибор не отвечает ни по старому адресу 9, ни по новому 12."}));
   EXPECT_EQ(rig.prompt.shown[1].caption, "Внимание");

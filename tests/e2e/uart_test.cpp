@@ -10,7 +10,6 @@ namespace vestrel::test {
 namespace {
 
 using central::kUartParameters;
-using central::UartResult;
 using central::UartSettings;
 
 constexpr uint8_t kUnit = 127;
@@ -34,8 +33,13 @@ class UartParameters : public ::testing::Test {
     });
     rig.Enter(kUnit);
   }
-  UartResult Read() { return central::ReadUartSettings(rig.bus.link, rig.settings, kUnit, state); }
-  UartResult Write() { return central::WriteUartSettings(rig.bus.link, rig.prompt, rig.settings, kUnit, state); }
+  // How each ended; its notices are shown on the rig's prompt, as the window shows them.
+  OutcomeCode Read() {
+    return test::Told(rig.prompt, central::ReadUartSettings(rig.bus.link, rig.settings, kUnit, state)).code;
+  }
+  OutcomeCode Write() {
+    return test::Told(rig.prompt, central::WriteUartSettings(rig.bus.link, rig.settings, kUnit, state)).code;
+  }
   std::vector<Request> Writes() {
     std::vector<Request> w;
     for (const Request& r : rig.Requests())
@@ -53,7 +57,7 @@ class UartParameters : public ::testing::Test {
 };
 
 TEST_F(UartParameters, ReadTakesTwoOrOneValueBytesByTheLength) {
-  EXPECT_EQ(Read(), UartResult::Done);
+  EXPECT_EQ(Read(), OutcomeCode::Ok);
   const std::vector<Request> requests = rig.Requests();
   ASSERT_EQ(requests.size(), static_cast<std::size_t>(kUartParameters));
   for (int i = 0; i < kUartParameters; ++i) {
@@ -70,11 +74,11 @@ TEST_F(UartParameters, ReadTakesTwoOrOneValueBytesByTheLength) {
 }
 
 TEST_F(UartParameters, WriteSendsOnlyWhatChangedWithItsOwnWidth) {
-  ASSERT_EQ(Read(), UartResult::Done);
+  ASSERT_EQ(Read(), OutcomeCode::Ok);
   state.SetShown(0, 1500);  // clamped to 1000 ms: 8000 on the wire
   state.SetShown(9, 3);
   rig.ClearTrace();
-  EXPECT_EQ(Write(), UartResult::Done);
+  EXPECT_EQ(Write(), OutcomeCode::Ok);
   const std::vector<Request> w = Writes();
   ASSERT_EQ(w.size(), 2u);
   EXPECT_EQ(w[0].bytes, Frame(kUnit, {0, kCmdUartWrite, 20, 0x40, 0x1F}));
@@ -89,14 +93,14 @@ TEST_F(UartParameters, WriteSendsOnlyWhatChangedWithItsOwnWidth) {
   // Nothing changed since: nothing is sent, the message still comes.
   rig.ClearTrace();
   rig.prompt.Clear();
-  EXPECT_EQ(Write(), UartResult::Done);
+  EXPECT_EQ(Write(), OutcomeCode::Ok);
   EXPECT_TRUE(rig.Requests().empty());
   EXPECT_EQ(rig.prompt.shown.size(), 1u);
 }
 
 TEST_F(UartParameters, DefaultsWithoutAReadWriteAllEleven) {
   state.LoadDefaults();
-  EXPECT_EQ(Write(), UartResult::Done);
+  EXPECT_EQ(Write(), OutcomeCode::Ok);
   const std::vector<Request> w = Writes();
   ASSERT_EQ(w.size(), static_cast<std::size_t>(kUartParameters));
   const uint16_t factory[] = {16, 0, 40, 40, 40, 2400, 4800, 48, 6, 6, 6};
@@ -114,7 +118,7 @@ TEST_F(UartParameters, UnansweredParametersAreWrittenOnlyWithAnEnteredValue) {
   rig.WithDevice(kUnit, [](sim::Device& d) {
     for (int i = 8; i < kUartParameters; ++i) d.uart[i].value = 1;
   });
-  EXPECT_EQ(Read(), UartResult::Done);
+  EXPECT_EQ(Read(), OutcomeCode::Ok);
   for (int i = 0; i < kUartParameters; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(state.params[i].known, i < 8);
@@ -127,7 +131,7 @@ TEST_F(UartParameters, UnansweredParametersAreWrittenOnlyWithAnEnteredValue) {
   for (int i = 8; i < kUartParameters; ++i) state.params[i].wire = 0;
   state.SetShown(2, 7);
   rig.ClearTrace();
-  EXPECT_EQ(Write(), UartResult::Done);
+  EXPECT_EQ(Write(), OutcomeCode::Ok);
   std::vector<int> ids;
   for (const Request& r : Writes()) ids.push_back(r.arg1());
   EXPECT_EQ(ids, (std::vector<int>{22}));
@@ -136,7 +140,7 @@ TEST_F(UartParameters, UnansweredParametersAreWrittenOnlyWithAnEnteredValue) {
   // A value entered for one of them is written.
   state.SetShown(9, 4);
   rig.ClearTrace();
-  EXPECT_EQ(Write(), UartResult::Done);
+  EXPECT_EQ(Write(), OutcomeCode::Ok);
   ids.clear();
   for (const Request& r : Writes()) ids.push_back(r.arg1());
   EXPECT_EQ(ids, (std::vector<int>{29}));
@@ -153,7 +157,7 @@ TEST_F(UartParameters, UnansweredParametersAreWrittenOnlyWithAnEnteredValue) {
   state.SetShown(3, 9);
   rig.ClearTrace();
   rig.prompt.Clear();
-  EXPECT_EQ(Write(), UartResult::Refused);
+  EXPECT_EQ(Write(), OutcomeCode::Failed);
   EXPECT_EQ(Writes().size(), 2u);
   const std::vector<Request> requests = rig.Requests();
   ASSERT_EQ(requests.size(), 3u);
@@ -182,7 +186,7 @@ TEST_F(UartParameters, AnUnansweredWriteAsksAgainAfterEverySendOnceTheAttemptsAr
   rig.sim.sim().WithBus([&](sim::BusModel& b) { b.AddFault(silent); });
   state.LoadDefaults();
   rig.prompt.answers = {true, true, false};
-  EXPECT_EQ(Write(), UartResult::GaveUp);
+  EXPECT_EQ(Write(), OutcomeCode::Failed);
   ASSERT_EQ(rig.prompt.shown.size(), 3u);
   for (const auto& s : rig.prompt.shown) {
     EXPECT_EQ(s.caption, "Ошибка связи при приеме");
@@ -202,7 +206,7 @@ TEST_F(UartParameters, AReadThatGivesUpKeepsWhatAnsweredBefore) {
   silent.argLow = silent.argHigh = 25;
   rig.sim.sim().WithBus([&](sim::BusModel& b) { b.AddFault(silent); });
   rig.prompt.answers = {false};
-  EXPECT_EQ(Read(), UartResult::GaveUp);
+  EXPECT_EQ(Read(), OutcomeCode::Failed);
   EXPECT_EQ(rig.prompt.shown.size(), 1u);
   for (int i = 0; i < kUartParameters; ++i) EXPECT_EQ(state.params[i].known, i < 5) << i;
   EXPECT_TRUE(state.writeEnabled);

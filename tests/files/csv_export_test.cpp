@@ -115,12 +115,12 @@ TEST(CsvExport, CommandWritesBothFilesForTheCentralUnitOnly) {
   f.Declare(3, 3, 101);
   f.bus.central.current = SampleImage();
   test::TempDir dir;
-  EXPECT_FALSE(files::ExportCsv(f.bus, 3, dir.Path("relay.csv")));
+  EXPECT_FALSE(test::Told(f.prompt, files::ExportCsv(f.bus, 3, dir.Path("relay.csv"))));
   EXPECT_TRUE(test::ReadAll(dir.Path("relay.csv")).empty());
   // Nothing written is not nothing said: the person learns which device the tables come from.
   EXPECT_EQ(f.prompt.Texts(), std::vector<std::string>{
                                   "Таблица CSV сохраняется только для центрального прибора. Выберите его в дереве приборов."});
-  ASSERT_TRUE(files::ExportCsv(f.bus, 127, dir.Path("plan.csv")));
+  ASSERT_TRUE(test::Told(f.prompt, files::ExportCsv(f.bus, 127, dir.Path("plan.csv"))));
   const std::vector<uint8_t> values = test::ReadAll(dir.Path("plan.csv"));
   const std::vector<uint8_t> registers = test::ReadAll(dir.Path("plan.csv_mdb"));
   // Compaction dropped the relay without an address before the export.

@@ -45,13 +45,13 @@ TEST_P(EveryClass, NewSaveOpenGivesTheSameImage) {
   const uint8_t address = 9;
   FileBus from;
   from.Declare(address, c.type, c.version, c.panels);
-  ASSERT_TRUE(NewConfiguration(from.bus, address));
+  ASSERT_TRUE(test::Told(from.prompt, NewConfiguration(from.bus, address)));
   EXPECT_TRUE(from.bus.Module(address).ConfigLoaded);
   EXPECT_TRUE(from.bus.fullWrite[address]);
 
   test::TempDir dir;
   const std::string path = dir.Path("9.dmp");
-  ASSERT_TRUE(SaveDeviceFile(from.bus, address, path));
+  ASSERT_TRUE(test::Told(from.prompt, SaveDeviceFile(from.bus, address, path)));
   const std::vector<uint8_t> file = test::ReadAll(path);
   ASSERT_EQ(file.size(), c.fileSize);
   EXPECT_EQ(file[0], c.type);
@@ -68,7 +68,8 @@ TEST_P(EveryClass, NewSaveOpenGivesTheSameImage) {
 
   FileBus to;
   to.Declare(address, c.type, c.version, c.panels);
-  ASSERT_TRUE(OpenDeviceFile(to.bus, address, path)) << ::testing::PrintToString(to.prompt.Texts());
+  ASSERT_TRUE(test::Told(to.prompt, OpenDeviceFile(to.bus, address, path)))
+      << ::testing::PrintToString(to.prompt.Texts());
   EXPECT_TRUE(to.prompt.shown.empty());
   EXPECT_TRUE(to.bus.Module(address).ConfigLoaded);
   EXPECT_TRUE(to.bus.fullWrite[address]);
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NewConfiguration, RelayModule101AtAddress9) {
   FileBus f;
   f.Declare(9, 3, 101);
-  ASSERT_TRUE(NewConfiguration(f.bus, 9));
+  ASSERT_TRUE(test::Told(f.prompt, NewConfiguration(f.bus, 9)));
   const uint8_t* b = f.Current(9).data() + dena::kArea101;
   const std::vector<uint8_t> block(b, b + 18);
   EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + 15),
@@ -113,9 +114,9 @@ TEST(NewConfiguration, RelayModule101AtAddress9) {
 TEST(NewConfiguration, ChecksAndReplacement) {
   FileBus f;
   f.Declare(4, 9, 100);  // a type the catalogue does not know
-  EXPECT_FALSE(NewConfiguration(f.bus, 4));
+  EXPECT_FALSE(test::Told(f.prompt, NewConfiguration(f.bus, 4)));
   f.Declare(5, 1, 102);  // a version it does not know
-  EXPECT_FALSE(NewConfiguration(f.bus, 5));
+  EXPECT_FALSE(test::Told(f.prompt, NewConfiguration(f.bus, 5)));
   EXPECT_EQ(f.prompt.Texts(),
             (std::vector<std::string>{"Неизвестный тип прибора!", "Неизвестная версия прибора!"}));
   EXPECT_FALSE(f.bus.Module(4).ConfigLoaded);
@@ -124,15 +125,15 @@ TEST(NewConfiguration, ChecksAndReplacement) {
   // The second time asks; No keeps the edited image, Yes puts the default back, and the
   // reference copy stays what the device last held.
   f.Declare(6, 5, 200, 1);
-  ASSERT_TRUE(NewConfiguration(f.bus, 6));
+  ASSERT_TRUE(test::Told(f.prompt, NewConfiguration(f.bus, 6)));
   EXPECT_EQ(f.events.groups[6], 3u);  // panels 0 and 1 and the loops
   f.bus.DeviceImages(6)->reference[1400] = 0x77;
   f.Current(6)[1400] = 0x55;
   f.prompt.Clear();
   f.prompt.answers = {false, true};
-  EXPECT_FALSE(NewConfiguration(f.bus, 6));
+  EXPECT_FALSE(test::Told(f.prompt, NewConfiguration(f.bus, 6)));
   EXPECT_EQ(f.Current(6)[1400], 0x55);
-  EXPECT_TRUE(NewConfiguration(f.bus, 6));
+  EXPECT_TRUE(test::Told(f.prompt, NewConfiguration(f.bus, 6)));
   EXPECT_EQ(f.prompt.Texts(), (std::vector<std::string>(2, "Заменить текущую конфигурацию прибора!")));
   EXPECT_EQ(f.Current(6)[1400], Gira200Default()[6]);
   EXPECT_EQ(f.bus.DeviceImages(6)->reference[1400], 0x77);
@@ -142,7 +143,7 @@ TEST(NewConfiguration, ChecksAndReplacement) {
 std::vector<uint8_t> NewFile(uint8_t type, uint8_t version, uint8_t panels = 0, uint8_t address = 3) {
   FileBus f;
   f.Declare(address, type, version, panels);
-  EXPECT_TRUE(NewConfiguration(f.bus, address));
+  EXPECT_TRUE(test::Told(f.prompt, NewConfiguration(f.bus, address)));
   return DeviceFileContent(f.bus, address);
 }
 
@@ -168,7 +169,7 @@ TEST(OpenDeviceFile, RefusalsLeaveTheDeviceAsItWas) {
     SCOPED_TRACE(c.name);
     FileBus f;
     f.Declare(7, 3, 101);
-    EXPECT_FALSE(OpenDeviceFileBytes(f.bus, 7, c.file));
+    EXPECT_FALSE(test::Told(f.prompt, OpenDeviceFileBytes(f.bus, 7, c.file)));
     EXPECT_EQ(f.prompt.Texts(), std::vector<std::string>{c.message});
     EXPECT_FALSE(f.bus.Module(7).ConfigLoaded);
     EXPECT_EQ(f.bus.DeviceImages(7)->current.size(), 0u);
@@ -179,10 +180,10 @@ TEST(OpenDeviceFile, RefusalsLeaveTheDeviceAsItWas) {
   f.Declare(7, 3, 101);
   test::TempDir dir;
   ASSERT_EQ(::mkfifo(dir.Path("fifo.dmp").c_str(), 0600), 0);
-  EXPECT_FALSE(OpenDeviceFile(f.bus, 7, dir.Path("missing.dmp")));
-  EXPECT_FALSE(OpenDeviceFile(f.bus, 7, dir.dir()));  // a folder
-  EXPECT_FALSE(OpenDeviceFile(f.bus, 7, dir.Path("fifo.dmp")));  // would wait for a writer
-  EXPECT_FALSE(OpenDeviceFile(f.bus, 0, dir.Path("missing.dmp")));
+  EXPECT_FALSE(test::Told(f.prompt, OpenDeviceFile(f.bus, 7, dir.Path("missing.dmp"))));
+  EXPECT_FALSE(test::Told(f.prompt, OpenDeviceFile(f.bus, 7, dir.dir())));  // a folder
+  EXPECT_FALSE(test::Told(f.prompt, OpenDeviceFile(f.bus, 7, dir.Path("fifo.dmp"))));  // would wait for a writer
+  EXPECT_FALSE(test::Told(f.prompt, OpenDeviceFile(f.bus, 0, dir.Path("missing.dmp"))));
   EXPECT_EQ(f.prompt.Texts(), (std::vector<std::string>{"Файл конфигурации занят или отсутствует!",
                                                         "Файл конфигурации не является обычным файлом!",
                                                         "Файл конфигурации не является обычным файлом!",
@@ -196,7 +197,9 @@ TEST(OpenDeviceFile, IndicatorCountQuestion) {
     FileBus f;
     f.Declare(8, 2, 100, 1);  // 128 indicators
     f.prompt.answers = {yes};
-    EXPECT_EQ(OpenDeviceFileBytes(f.bus, 8, file), yes);
+    const Result r = OpenDeviceFileBytes(f.bus, 8, file);
+    EXPECT_EQ(r.code, yes ? OutcomeCode::Ok : OutcomeCode::Failed);  // No gives up: nothing to tell
+    EXPECT_TRUE(r.notices.empty());
     EXPECT_EQ(f.prompt.Texts(),
               std::vector<std::string>{
                   "Колличество индикаторов конфигурации не соответствует колличеству индикаторов "
@@ -208,7 +211,7 @@ TEST(OpenDeviceFile, IndicatorCountQuestion) {
   // Fewer panels in the file than on the device: no question.
   FileBus f;
   f.Declare(8, 2, 100, 3);
-  EXPECT_TRUE(OpenDeviceFileBytes(f.bus, 8, file));
+  EXPECT_TRUE(test::Told(f.prompt, OpenDeviceFileBytes(f.bus, 8, file)));
   EXPECT_TRUE(f.prompt.shown.empty());
 }
 
@@ -217,7 +220,7 @@ TEST(OpenDeviceFile, VersionQuestionAndConversion) {
   FileBus f;
   f.Declare(7, 3, 101);
   f.prompt.answers = {false};
-  EXPECT_FALSE(OpenDeviceFileBytes(f.bus, 7, dena100));
+  EXPECT_FALSE(test::Told(f.prompt, OpenDeviceFileBytes(f.bus, 7, dena100)));
   EXPECT_FALSE(f.bus.Module(7).ConfigLoaded);
   EXPECT_EQ(f.prompt.Texts(),
             std::vector<std::string>{"Версия конфигурации не соответствует версии прибора!\n"
@@ -227,7 +230,7 @@ TEST(OpenDeviceFile, VersionQuestionAndConversion) {
   edited[2 + 1] = 9;   // program of relay 2: lamp
   edited[2 + 7] = 40;  // time of relay 2
   f.prompt.answers = {true};
-  ASSERT_TRUE(OpenDeviceFileBytes(f.bus, 7, edited));
+  ASSERT_TRUE(test::Told(f.prompt, OpenDeviceFileBytes(f.bus, 7, edited)));
   const uint8_t* b = f.Current(7).data() + dena::kArea101;
   EXPECT_EQ(b[0], 3);
   EXPECT_EQ(b[1], 101);
@@ -241,13 +244,13 @@ TEST(OpenDeviceFile, ReplacementQuestion) {
   const std::vector<uint8_t> file = NewFile(1, 101);
   FileBus f;
   f.Declare(3, 1, 101);
-  ASSERT_TRUE(NewConfiguration(f.bus, 3));
+  ASSERT_TRUE(test::Told(f.prompt, NewConfiguration(f.bus, 3)));
   f.Current(3)[vela::LoopTime1_101(0)] = 99;
   f.bus.fullWrite[3] = false;
   f.prompt.answers = {false, true};
-  EXPECT_FALSE(OpenDeviceFileBytes(f.bus, 3, file));
+  EXPECT_FALSE(test::Told(f.prompt, OpenDeviceFileBytes(f.bus, 3, file)));
   EXPECT_EQ(f.Current(3)[vela::LoopTime1_101(0)], 99);
-  EXPECT_TRUE(OpenDeviceFileBytes(f.bus, 3, file));
+  EXPECT_TRUE(test::Told(f.prompt, OpenDeviceFileBytes(f.bus, 3, file)));
   EXPECT_EQ(f.Current(3)[vela::LoopTime1_101(0)], 50);
   // The device held a configuration: its reference and full-write flag are left alone.
   EXPECT_FALSE(f.bus.fullWrite[3]);
@@ -262,14 +265,14 @@ TEST(OpenDeviceFile, OneChangedByteOfABlockIsRefused) {
     // Into a device that is not read: it stays not read.
     FileBus f;
     f.Declare(3, type, version);
-    EXPECT_FALSE(OpenDeviceFileBytes(f.bus, 3, file));
+    EXPECT_FALSE(test::Told(f.prompt, OpenDeviceFileBytes(f.bus, 3, file)));
     EXPECT_EQ(f.prompt.Texts(), std::vector<std::string>{"Файл конфигурации запорчен!"});
     EXPECT_FALSE(f.bus.Module(3).ConfigLoaded);
     // Into a device with a configuration: the configuration is kept whole.
-    ASSERT_TRUE(NewConfiguration(f.bus, 3));
+    ASSERT_TRUE(test::Told(f.prompt, NewConfiguration(f.bus, 3)));
     const std::vector<uint8_t> before = f.Current(3);
     f.prompt.answers = {true};
-    EXPECT_FALSE(OpenDeviceFileBytes(f.bus, 3, file));
+    EXPECT_FALSE(test::Told(f.prompt, OpenDeviceFileBytes(f.bus, 3, file)));
     EXPECT_EQ(f.Current(3), before);
     EXPECT_TRUE(f.bus.Module(3).ConfigLoaded);
   }
@@ -283,7 +286,7 @@ TEST(OpenDeviceFile, ShortPlainFilesAreRefused) {
     file.pop_back();
     FileBus f;
     f.Declare(3, type, version);
-    EXPECT_FALSE(OpenDeviceFileBytes(f.bus, 3, file));
+    EXPECT_FALSE(test::Told(f.prompt, OpenDeviceFileBytes(f.bus, 3, file)));
     EXPECT_EQ(f.prompt.Texts(), std::vector<std::string>{"Файл конфигурации запорчен!"});
     EXPECT_FALSE(f.bus.Module(3).ConfigLoaded);
   }

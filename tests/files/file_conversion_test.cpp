@@ -52,7 +52,7 @@ struct Converted {
   Converted(uint8_t type, uint8_t version, uint8_t panels, const std::vector<uint8_t>& file) {
     f.Declare(kAddress, type, version, panels);
     f.prompt.answers = {true};
-    opened = OpenDeviceFileBytes(f.bus, kAddress, file);
+    opened = test::Told(f.prompt, OpenDeviceFileBytes(f.bus, kAddress, file)).Ok();
   }
   static constexpr uint8_t kAddress = 6;
   FileBus f;
@@ -145,7 +145,7 @@ TEST(FileConversion, ConvertingIntoALoadedDeviceKeepsWhatItHeld) {
   f.Current(6)[vela::LoopTime2_101(0)] = 17;
   f.Current(6)[vela::LoopFlags101(0)] = 0x96;
   f.prompt.answers = {true, true};  // version, then replacement
-  ASSERT_TRUE(OpenDeviceFileBytes(f.bus, 6, file));
+  ASSERT_TRUE(test::Told(f.prompt, OpenDeviceFileBytes(f.bus, 6, file)));
   EXPECT_EQ(f.prompt.Texts().back(), "Заменить текущую конфигурацию прибора!");
   EXPECT_EQ(f.Current(6)[vela::LoopTime2_101(0)], 17);
   EXPECT_EQ(f.Current(6)[vela::LoopFlags101(0)], 0x96 | 0x41 | 0x08);  // fault reset from 1.00
@@ -318,7 +318,7 @@ TEST(FileConversion, RefusedVersionQuestionChangesNothing) {
     FileBus f;
     f.Declare(6, static_cast<uint8_t>(devType), static_cast<uint8_t>(devVersion));
     f.prompt.answers = {false};
-    EXPECT_FALSE(OpenDeviceFileBytes(f.bus, 6, file));
+    EXPECT_FALSE(test::Told(f.prompt, OpenDeviceFileBytes(f.bus, 6, file)));
     EXPECT_EQ(f.prompt.shown.size(), 1u);
     EXPECT_FALSE(f.bus.Module(6).ConfigLoaded);
     EXPECT_FALSE(f.bus.fullWrite[6]);

@@ -86,7 +86,7 @@ TEST(SaveFiles, FailuresAreToldAndReplaceNothing) {
 
   struct Case {
     const char* name;
-    bool (*save)(FileBus&, const std::string& dir);
+    Result (*save)(FileBus&, const std::string& dir);
     std::string path, reason;
   } cases[] = {
       {"missing folder",
@@ -103,7 +103,7 @@ TEST(SaveFiles, FailuresAreToldAndReplaceNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     f.prompt.Clear();
-    EXPECT_FALSE(c.save(f, dir.dir()));
+    EXPECT_FALSE(test::Told(f.prompt, c.save(f, dir.dir())));
     EXPECT_EQ(f.prompt.Texts(), std::vector<std::string>{kFailed + dir.dir() + c.path + ": " + c.reason});
     EXPECT_EQ(f.prompt.shown.at(0).caption, "Внимание");
   }
@@ -118,8 +118,8 @@ TEST(SaveFiles, NothingToSaveIsToldAndCreatesNoFile) {
   f.Declare(10, 4, 101);  // a version without a file form
   f.bus.Module(10).ConfigLoaded = 1;
   test::TempDir dir;
-  EXPECT_FALSE(files::SaveDeviceFile(f.bus, 9, dir.Path("9.dmp")));
-  EXPECT_FALSE(files::SaveDeviceFile(f.bus, 10, dir.Path("10.dmp")));
+  EXPECT_FALSE(test::Told(f.prompt, files::SaveDeviceFile(f.bus, 9, dir.Path("9.dmp"))));
+  EXPECT_FALSE(test::Told(f.prompt, files::SaveDeviceFile(f.bus, 10, dir.Path("10.dmp"))));
   EXPECT_EQ(f.prompt.Texts(),
             (std::vector<std::string>{kFailed + dir.Path("9.dmp"), kFailed + dir.Path("10.dmp")}));
   EXPECT_TRUE(Entries(dir.dir()).empty());
@@ -137,7 +137,7 @@ TEST(SaveFiles, ASaveReplacesTheFileAndKeepsItsOwnerGroupAndMode) {
   ASSERT_EQ(::chmod(path.c_str(), 02640), 0);
   struct stat before {};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  ASSERT_TRUE(files::SaveDeviceFile(f.bus, 9, path));
+  ASSERT_TRUE(test::Told(f.prompt, files::SaveDeviceFile(f.bus, 9, path)));
   EXPECT_EQ(test::ReadAll(path), files::DeviceFileContent(f.bus, 9));
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -223,13 +223,13 @@ TEST(SaveFiles, AReadOnlyFileIsReplacedOnlyWhenTheFoldersOwnerAgrees) {
   const std::string question = "Файл только для чтения. Заменить его?\n" + path;
 
   f.prompt.answers = {false};
-  EXPECT_FALSE(files::SaveDeviceFile(f.bus, 9, path));
+  EXPECT_FALSE(test::Told(f.prompt, files::SaveDeviceFile(f.bus, 9, path)));
   EXPECT_EQ(f.prompt.Texts(), (std::vector<std::string>{question, kFailed + path + ": " + std::strerror(EACCES)}));
   EXPECT_EQ(test::ReadAll(path), Bytes("old"));
 
   f.prompt.Clear();
   f.prompt.answers = {true};
-  EXPECT_TRUE(files::SaveDeviceFile(f.bus, 9, path));
+  EXPECT_TRUE(test::Told(f.prompt, files::SaveDeviceFile(f.bus, 9, path)));
   EXPECT_EQ(f.prompt.Texts(), std::vector<std::string>{question});
   EXPECT_EQ(test::ReadAll(path), files::DeviceFileContent(f.bus, 9));
   struct stat st {};
@@ -240,7 +240,7 @@ TEST(SaveFiles, AReadOnlyFileIsReplacedOnlyWhenTheFoldersOwnerAgrees) {
   // In a folder of someone else's the question is not asked at all.
   if (::chown(dir.dir().c_str(), 4321, static_cast<gid_t>(-1)) == 0) {
     f.prompt.Clear();
-    EXPECT_FALSE(files::SaveDeviceFile(f.bus, 9, path));
+    EXPECT_FALSE(test::Told(f.prompt, files::SaveDeviceFile(f.bus, 9, path)));
     EXPECT_EQ(f.prompt.Texts(), std::vector<std::string>{kFailed + path + ": " + std::strerror(EACCES)});
   }
 }

@@ -29,7 +29,7 @@ TEST(SystemFile, CentralUnitAndRelayModule) {
   from.bus.deviceCount = 2;
   test::TempDir dir;
   const std::string path = dir.Path("plant.sdmp");
-  ASSERT_TRUE(files::SaveSystemFile(from.bus, path));
+  ASSERT_TRUE(test::Told(from.prompt, files::SaveSystemFile(from.bus, path)));
   const std::vector<uint8_t> file = test::ReadAll(path);
   ASSERT_EQ(file.size(), kTable + 18 + 2 + 65536);
   EXPECT_EQ(std::memcmp(file.data(), from.bus.modules.data(), kTable), 0);
@@ -40,7 +40,7 @@ TEST(SystemFile, CentralUnitAndRelayModule) {
   EXPECT_EQ(file[kTable + 19], 200);
 
   FileBus to;
-  ASSERT_TRUE(files::OpenSystemFile(to.bus, path));
+  ASSERT_TRUE(test::Told(to.prompt, files::OpenSystemFile(to.bus, path)).loaded);
   EXPECT_TRUE(to.prompt.shown.empty());
   EXPECT_EQ(to.bus.deviceCount, 2);
   EXPECT_EQ(to.events.found, (std::vector<uint8_t>{5, 127}));
@@ -65,7 +65,7 @@ TEST(SystemFile, ASecondCentralUnitIsLeftOutNotMergedIntoTheFirst) {
   file[image127 + 0x8000] = 0xAA;
 
   FileBus to;
-  ASSERT_TRUE(OpenSystemFileBytes(to.bus, file));
+  ASSERT_TRUE(test::Told(to.prompt, OpenSystemFileBytes(to.bus, file)).loaded);
   EXPECT_EQ(to.bus.Module(100).Address, 100);
   EXPECT_TRUE(to.bus.Module(100).ConfigLoaded);
   EXPECT_EQ(to.bus.Module(127).Address, 0);
@@ -91,7 +91,7 @@ TEST(SystemFile, NothingLoadedIsTheTableAlone) {
   ASSERT_TRUE(NewConfiguration(to.bus, 9));
   to.bus.deviceCount = 1;
   to.prompt.answers = {true};
-  ASSERT_TRUE(OpenSystemFileBytes(to.bus, file));
+  ASSERT_TRUE(test::Told(to.prompt, OpenSystemFileBytes(to.bus, file)).loaded);
   EXPECT_EQ(to.prompt.Texts(), std::vector<std::string>{"Заменить текущую конфигурацию системы!"});
   EXPECT_EQ(to.events.treeCleared, 1);
   EXPECT_EQ(to.events.found, (std::vector<uint8_t>{1, 2, 20, 127}));
@@ -107,12 +107,12 @@ TEST(SystemFile, ReplacementRefusedKeepsEverything) {
   ASSERT_TRUE(NewConfiguration(f.bus, 9));
   f.bus.deviceCount = 1;
   f.prompt.answers = {false};
-  EXPECT_FALSE(OpenSystemFileBytes(f.bus, std::vector<uint8_t>(kTable, 0)));
+  EXPECT_FALSE(test::Told(f.prompt, OpenSystemFileBytes(f.bus, std::vector<uint8_t>(kTable, 0))).loaded);
   EXPECT_EQ(f.bus.Module(9).Address, 9);
   EXPECT_EQ(f.bus.deviceCount, 1);
   EXPECT_EQ(f.events.treeCleared, 0);
   // A file shorter than its table is refused before anything changes.
-  EXPECT_FALSE(OpenSystemFileBytes(f.bus, std::vector<uint8_t>(kTable - 1, 0)));
+  EXPECT_FALSE(test::Told(f.prompt, OpenSystemFileBytes(f.bus, std::vector<uint8_t>(kTable - 1, 0))).loaded);
   EXPECT_EQ(f.prompt.Texts().back(), "Файл конфигурации запорчен!");
   EXPECT_EQ(f.bus.Module(9).Address, 9);
 }
@@ -127,7 +127,7 @@ TEST(SystemFile, FirstGenerationPanelCarriesItsPanelCount) {
   EXPECT_EQ(file[kTable + 1], 102);
 
   FileBus to;
-  ASSERT_TRUE(OpenSystemFileBytes(to.bus, file));
+  ASSERT_TRUE(test::Told(to.prompt, OpenSystemFileBytes(to.bus, file)).loaded);
   EXPECT_TRUE(to.bus.Module(12).ConfigLoaded);
   EXPECT_EQ(to.events.groups[12], 3u);
   EXPECT_EQ(to.Current(12), from.Current(12));
@@ -196,7 +196,7 @@ TEST(SystemFile, ABadEntryDoesNotSpoilTheDevicesAfterIt) {
     ThreeDevices d;
     c.spoil(d);
     FileBus to;
-    ASSERT_TRUE(OpenSystemFileBytes(to.bus, d.file));
+    ASSERT_TRUE(test::Told(to.prompt, OpenSystemFileBytes(to.bus, d.file)).loaded);
     EXPECT_EQ(to.prompt.Texts(),
               std::vector<std::string>{"Прибор: адрес - 5, тип - Ралеф-ДЕНА\n" + c.message});
     EXPECT_FALSE(to.bus.Module(5).ConfigLoaded);
@@ -226,7 +226,7 @@ TEST(SystemFile, RecordsOfRemovedDevicesAreSkippedSilently) {
   ASSERT_EQ(file[26 * 5 + 1], 0);
 
   FileBus to;
-  ASSERT_TRUE(OpenSystemFileBytes(to.bus, file));
+  ASSERT_TRUE(test::Told(to.prompt, OpenSystemFileBytes(to.bus, file)).loaded);
   EXPECT_TRUE(to.prompt.shown.empty()) << to.prompt.Texts().front();
   EXPECT_EQ(to.events.found, (std::vector<uint8_t>{9, 127}));
   EXPECT_EQ(to.bus.Module(5).Address, 0);
@@ -248,7 +248,7 @@ TEST(SystemFile, AnEntryOfAnotherVersionIsSkippedByItsOwnSize) {
   file[26 * 5 + 3] = 101;  // the record says 1.01, whose block is 18 bytes long
 
   FileBus to;
-  ASSERT_TRUE(OpenSystemFileBytes(to.bus, file));
+  ASSERT_TRUE(test::Told(to.prompt, OpenSystemFileBytes(to.bus, file)).loaded);
   EXPECT_EQ(to.prompt.Texts(), std::vector<std::string>{"Прибор: адрес - 5, тип - Ралеф-ДЕНА\n"
                                                         "Версия конфигурации не соответствует версии прибора!"});
   EXPECT_FALSE(to.bus.Module(5).ConfigLoaded);
@@ -270,7 +270,7 @@ TEST(SystemFile, ImpossibleRecordsAreReportedAndTheRestLoads) {
   d.Record(0, 1) = 1;
   d.Record(40, 0) = 2, d.Record(40, 1) = 40, d.Record(40, 3) = 104, d.Record(40, 25) = 4;
   FileBus to;
-  ASSERT_TRUE(OpenSystemFileBytes(to.bus, d.file));
+  ASSERT_TRUE(test::Told(to.prompt, OpenSystemFileBytes(to.bus, d.file)).loaded);
   EXPECT_EQ(to.prompt.Texts(),
             (std::vector<std::string>{
                 "Прибор: адрес - 3, тип - Ралеф-ДЕНА\nНеизвестный тип прибора!",
@@ -295,7 +295,11 @@ TEST(SystemFile, SeveralSpoiledRecordsStillFindTheEntriesBetweenThem) {
   d.file.erase(d.file.begin() + kTable + 36, d.file.begin() + kTable + 54);
   d.Record(9, 1) = 0;    // spoiled after saving: its entry is there
   FileBus to;
-  ASSERT_TRUE(OpenSystemFileBytes(to.bus, d.file));
+  const files::OpenedSystem opened = test::Told(to.prompt, OpenSystemFileBytes(to.bus, d.file));
+  ASSERT_TRUE(opened.loaded);
+  // The rest loaded, and the file is still not sound: the tool's exit code is a file error.
+  EXPECT_EQ(opened.code, OutcomeCode::FileError);
+  EXPECT_EQ(opened.notices.size(), 2u);
   EXPECT_EQ(to.prompt.Texts(),
             (std::vector<std::string>{
                 "Прибор: адрес - 3, тип - Ралеф-ДЕНА\nНеизвестный тип прибора!",
@@ -310,7 +314,7 @@ TEST(SystemFile, TruncatedEntriesLeaveTheirDevicesNotRead) {
   ThreeDevices d;
   d.file.resize(kTable + 18 + 10);  // address 5 cut short, 7 and 9 missing
   FileBus to;
-  ASSERT_TRUE(OpenSystemFileBytes(to.bus, d.file));
+  ASSERT_TRUE(test::Told(to.prompt, OpenSystemFileBytes(to.bus, d.file)).loaded);
   EXPECT_TRUE(to.bus.Module(3).ConfigLoaded);
   for (uint8_t a : {5, 7, 9}) {
     EXPECT_FALSE(to.bus.Module(a).ConfigLoaded);

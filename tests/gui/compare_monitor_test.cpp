@@ -104,7 +104,7 @@ bool SaveRelayFile(const std::string& path, const std::vector<std::pair<int, uin
   files::EnterRecord(*bus, 1, kTypeDena, version, 0);
   if (!files::NewConfiguration(*bus, 1)) return false;
   for (const auto& [relay, program] : programs) bus->DeviceImages(1)->current[dena::Program101(relay)] = program;
-  return files::SaveDeviceFile(*bus, 1, path);
+  return files::SaveDeviceFile(*bus, 1, path).Ok();
 }
 
 }  // namespace

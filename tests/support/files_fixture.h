@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/outcome.h"
 #include "app/prompt.h"
 #include "app/settings.h"
 #include "bus/bus.h"
@@ -36,6 +37,21 @@ class ScriptedPrompt : public Prompt {
   std::vector<std::string> Texts() const;
   void Clear() { shown.clear(); }
 };
+
+// The texts of a result's notices, in order, as they are shown.
+inline std::vector<std::string> NoticeTexts(const Result& r) {
+  std::vector<std::string> out;
+  for (const Notice& n : r.notices) out.push_back(n.Text());
+  return out;
+}
+
+// Shows a result's notices on `prompt` as the window and the tool show them, and hands the result
+// back: the prompt then holds what a person sees, questions and notices, in the order seen.
+template <class R>
+R Told(Prompt& prompt, R result) {
+  ShowNotices(prompt, result);
+  return result;
+}
 
 class RecordingEvents : public BusEvents {
  public:

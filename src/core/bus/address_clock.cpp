@@ -42,22 +42,28 @@ bool AnswersAt(Bus& bus, uint8_t address, const ModuleEntry& record) {
 // The reply to the address change never came: the device may have taken the new address and the
 // answer was lost on the way. Both addresses are asked, and the tree and the table follow where
 // the device really is.
-AddressChange LocateAfterLostReply(Bus& bus, uint8_t oldAddress, uint8_t newAddress) {
+AddressOutcome LocateAfterLostReply(Bus& bus, uint8_t oldAddress, uint8_t newAddress) {
   const ModuleEntry record = bus.Module(oldAddress);
+  AddressOutcome out;
   if (AnswersAt(bus, newAddress, record)) {
     MoveDevice(bus, oldAddress, newAddress);
-    bus.prompt.Message(_("Внимание"),
-                       fmt::sprintf(_("Ответ на смену адреса не получен, но прибор отвечает по новому адресу %d."),
-                                    int{newAddress}),
-                       PromptIcon::Information);
-    return AddressChange::Changed;
+    out.change = AddressChange::Changed;
+    out.Add(Notice{"Внимание", N_("Ответ на смену адреса не получен, но прибор отвечает по новому адресу %d."),
+                   {static_cast<long long>(newAddress)}, PromptIcon::Information});
+    return out;
   }
-  if (AnswersAt(bus, oldAddress, record)) return AddressChange::Unchanged;
-  bus.prompt.Message(_("Внимание"),
-                     fmt::sprintf(_("Прибор не отвечает ни по старому адресу %d, ни по новому %d."), int{oldAddress},
-                                  int{newAddress}),
-                     PromptIcon::Error);
-  return AddressChange::Lost;
+  out.code = OutcomeCode::Failed;
+  if (AnswersAt(bus, oldAddress, record)) return out;
+  out.change = AddressChange::Lost;
+  out.Add(Notice{"Внимание", N_("Прибор не отвечает ни по старому адресу %d, ни по новому %d."),
+                 {static_cast<long long>(oldAddress), static_cast<long long>(newAddress)}, PromptIcon::Error});
+  return out;
+}
+
+AddressOutcome Unchanged() {
+  AddressOutcome out;
+  out.code = OutcomeCode::Failed;
+  return out;
 }
 
 }  // namespace
@@ -70,12 +76,10 @@ std::string AddressAnswersText(uint8_t address, uint8_t type, bool translate) {
   return RefusalText("По новому адресу обнаружен прибор: адрес - ", address, type, translate);
 }
 
-AddressChange ChangeAddress(Bus& bus, uint8_t oldAddress, uint8_t newAddress, bool translate) {
+AddressOutcome ChangeAddress(Bus& bus, uint8_t oldAddress, uint8_t newAddress, bool translate) {
   // The address field keeps its value within 1 to 127; nothing else is sent anywhere.
-  if (newAddress < 1 || newAddress > 127 || oldAddress < 1 || oldAddress > 127)
-    return AddressChange::Unchanged;
-  if (!bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate))
-    return AddressChange::Unchanged;
+  if (newAddress < 1 || newAddress > 127 || oldAddress < 1 || oldAddress > 127) return Unchanged();
+  if (!bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate)) return Unchanged();
   std::string refusal;
   const ModuleEntry& taken = bus.Module(newAddress);
   if (taken.Address != 0) {
@@ -84,24 +88,28 @@ AddressChange ChangeAddress(Bus& bus, uint8_t oldAddress, uint8_t newAddress, bo
     uint8_t reply[256] = {};
     if (!bus.link.in_out_paket(newAddress, kCmdIdentify, 255, 255, reply)) {
       bus.link.ClosePort();  // the person gave up
-      return AddressChange::Unchanged;
+      return Unchanged();
     }
     if (reply[0] != 0) refusal = AddressAnswersText(reply[0], reply[3], translate);
   }
   if (!refusal.empty()) {
-    bus.prompt.Message("", refusal, PromptIcon::None);
     bus.link.ClosePort();
-    return AddressChange::Refused;
+    AddressOutcome out = Unchanged();
+    out.change = AddressChange::Refused;
+    // The text is made in the words the window asked for.
+    out.Add(Notice{"", refusal, {}, PromptIcon::None, false});
+    return out;
   }
   bus.link.activeRepeat = bus.settings.RepetRead;
-  AddressChange result = AddressChange::Unchanged;
+  AddressOutcome result = Unchanged();
   if (newAddress != oldAddress) {
     uint8_t reply[256] = {};
     const bool answered =
         bus.link.in_out_paket(oldAddress, kCmdChangeAddress, newAddress, newAddress, reply);
     if (answered && reply[0] == newAddress) {
       MoveDevice(bus, oldAddress, newAddress);
-      result = AddressChange::Changed;
+      result = AddressOutcome();
+      result.change = AddressChange::Changed;
     } else if (!answered && !bus.link.PortLost()) {
       result = LocateAfterLostReply(bus, oldAddress, newAddress);
     }

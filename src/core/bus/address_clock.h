@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "app/outcome.h"
 #include "bus/bus.h"
 #include "bus/device_types.h"
 
@@ -14,11 +15,17 @@ namespace vestrel {
 
 enum class AddressChange {
   Changed,    // the device answered from its new address; table, images and node moved
-  Refused,    // the new address is taken or answers (message shown); put the old one back
+  Refused,    // the new address is taken or answers (told); put the old one back
   Unchanged,  // the port did not open, the device did not take the address, or the person
               // gave up and the device still answers at the old address; nothing moved
-  Lost,       // the reply was lost and the device answers at neither address (message shown);
+  Lost,       // the reply was lost and the device answers at neither address (told);
               // nothing moved
+};
+
+// How an address change ended: Ok when the device moved (with a notice when its reply was
+// lost on the way), else Failed, with a notice for a refusal and for a device lost.
+struct AddressOutcome : Result {
+  AddressChange change = AddressChange::Unchanged;
 };
 
 // Highest address the device page accepts: 127 only for the central unit.
@@ -32,8 +39,7 @@ std::string AddressAnswersText(uint8_t address, uint8_t type, bool translate = t
 // Address change of the device at `oldAddress` to `newAddress` (ButtChengeAdrClick). When the
 // reply to the change does not come (the person gave up), both addresses are asked: a device
 // that answers at the new one is moved there (with a message that the reply was lost).
-AddressChange ChangeAddress(Bus& bus, uint8_t oldAddress, uint8_t newAddress,
-                            bool translate = true);
+AddressOutcome ChangeAddress(Bus& bus, uint8_t oldAddress, uint8_t newAddress, bool translate = true);
 
 // The clock data: hour, minute, second, day of month, month, year modulo 100.
 std::array<uint8_t, 6> ClockData(const std::tm& local);

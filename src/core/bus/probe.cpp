@@ -8,22 +8,26 @@ namespace vestrel {
 Probe ProbeAddress(Bus& bus, uint8_t address) {
   Probe p;
   if (!bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate)) {
-    p.result = ProbeResult::PortFailed;
+    p.code = OutcomeCode::PortError;
     return p;
   }
   bus.link.activeRepeat = static_cast<uint8_t>(bus.settings.RepetSearch & 0xFF);
   uint8_t reply[256] = {};
   if (!bus.link.in_out_paket(address, kCmdIdentify, 255, 255, reply)) {
-    p.result = ProbeResult::GaveUp;
+    p.code = OutcomeCode::Failed;
   } else if (reply[0] == 0) {
-    p.result = ProbeResult::Nobody;
+    p.code = OutcomeCode::NoDevice;
   } else {
+    p.answered = true;
     p.variant = reply[2];
     p.type = reply[3];
     p.version = reply[4];
-    p.result = AcceptIdentifyReply(reply, p.entry) ? ProbeResult::Found : ProbeResult::Unknown;
-    // The record belongs to the address that was asked.
-    if (p.result == ProbeResult::Found) p.entry.Address = address;
+    if (AcceptIdentifyReply(reply, p.entry)) {
+      // The record belongs to the address that was asked.
+      p.entry.Address = address;
+    } else {
+      p.code = OutcomeCode::Failed;
+    }
   }
   bus.link.ClosePort();
   return p;

@@ -5,20 +5,18 @@
 
 #include <cstdint>
 
+#include "app/outcome.h"
 #include "bus/bus.h"
 
 namespace vestrel {
 
-enum class ProbeResult {
-  Found,       // a device of a type and firmware the catalogue serves answered
-  Unknown,     // something answered that the catalogue does not serve
-  Nobody,      // the empty identify reply: nothing at the address
-  PortFailed,  // the port did not open (its message was shown)
-  GaveUp,      // the exchange failed and the person gave up
-};
-
-struct Probe {
-  ProbeResult result = ProbeResult::Nobody;
+// How the probe ended: Ok when a device of a type and firmware the catalogue serves answered;
+// NoDevice for the empty identify reply; Failed when something answered that the catalogue does
+// not serve (`answered`, with its type and version) or when the exchange failed and the person
+// gave up; PortError when the port did not open (the link has said why). It carries no notice:
+// the tool, the only one to probe, says each in its own words.
+struct Probe : Result {
+  bool answered = false;                       // a device replied (known or not)
   uint8_t type = 0, version = 0, variant = 0;  // identify reply bytes 3, 4 and 2
   ModuleEntry entry;                           // the record, when Found
 };

@@ -8,7 +8,7 @@
 
 namespace vestrel::central {
 
-Notice Attention(const std::string& text) { return Notice{_("Внимание"), text}; }
+Notice Attention(const std::string& text) { return Notice{_("Внимание"), text, {}, PromptIcon::None, false}; }
 
 Outcome RowChanged(RowChange::Kind kind, int state, lists::ListRow row, int relayNumber) {
   Outcome out;

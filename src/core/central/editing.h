@@ -13,18 +13,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/outcome.h"
 #include "app/prompt.h"
 #include "central/central_lists.h"
 #include "central/image.h"
 
 namespace vestrel::central {
 
-// A message with an OK button; both texts are translated.
-struct Notice {
-  std::string caption;
-  std::string text;
-  bool operator==(const Notice&) const = default;
-};
+// A message with an OK button, the common notice in its final words (both texts translated
+// when made, `translate` false).
+using Notice = vestrel::Notice;
 // Caption "Внимание" with a translated text.
 Notice Attention(const std::string& text);
 
@@ -39,22 +37,21 @@ struct RowChange {
   lists::ListRow row;  // Add, Update: the row as it reads now (an Update may move its state)
 };
 
-struct Outcome {
-  bool ok = true;                // false: refused or given up; nothing stored
-  std::vector<Notice> notices;   // shown in order, each with an OK button
+// The common result (Failed: refused or given up, nothing stored; its notices shown in order,
+// each with an OK button) with what the main list and the window do next.
+struct Outcome : Result {
   std::vector<RowChange> rows;   // what the main list shows now
   bool close = false;            // the window closes
 
   // Nothing done and nothing to say (a window that is not open, an element that went away).
   static Outcome Failed() {
     Outcome o;
-    o.ok = false;
+    o.code = OutcomeCode::Failed;
     return o;
   }
   static Outcome Refused(Notice notice) {
-    Outcome o;
-    o.ok = false;
-    o.notices.push_back(std::move(notice));
+    Outcome o = Failed();
+    o.Add(std::move(notice));
     return o;
   }
 };

@@ -99,7 +99,7 @@ Outcome RelayEditor::Commit(const RelaySettings& settings, bool forOk, Prompt& p
     return out;
   } else {
     if (!prompt.Question(_("Внимание"), _("Вы хотите освободить реле?"), PromptIcon::Question)) {
-      out.ok = false;
+      out.code = OutcomeCode::Failed;
       return out;
     }
     FreeRelayEntry(copy_.data(), entry_);

@@ -86,7 +86,7 @@ bool ReadParameter(Link& link, uint8_t address, int index, UartParameter& p, boo
 
 }  // namespace
 
-UartResult ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t address,
+Result ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t address,
                       UartSettings& state) {
   for (UartParameter& p : state.params) {
     p.known = false;
@@ -95,12 +95,12 @@ UartResult ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t 
   }
   state.answered = false;
   state.writeEnabled = false;
-  if (!Open(link, settings)) return UartResult::PortFailed;
-  UartResult result = UartResult::Done;
+  if (!Open(link, settings)) return OutcomeCode::PortError;
+  Result result;
   for (int i = 0; i < kUartParameters; ++i) {
     bool answered = false;
     if (!ReadParameter(link, address, i, state.params[i], answered)) {
-      result = UartResult::GaveUp;
+      result = OutcomeCode::Failed;
       break;
     }
     if (!answered) continue;
@@ -112,9 +112,8 @@ UartResult ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t 
   return result;
 }
 
-UartResult WriteUartSettings(Link& link, Prompt& prompt, const SystemSettings& settings,
-                       uint8_t address, UartSettings& state) {
-  if (!Open(link, settings)) return UartResult::PortFailed;
+Result WriteUartSettings(Link& link, const SystemSettings& settings, uint8_t address, UartSettings& state) {
+  if (!Open(link, settings)) return OutcomeCode::PortError;
   std::string refused;
   for (int i = 0; i < kUartParameters; ++i) {
     UartParameter& p = state.params[i];
@@ -127,7 +126,7 @@ UartResult WriteUartSettings(Link& link, Prompt& prompt, const SystemSettings& s
     if (!link.in_out_uart(address, kCmdUartWrite, 8, reply, info.milliseconds ? 2 : 1, data,
                           info.id)) {
       link.ClosePort();
-      return UartResult::GaveUp;
+      return OutcomeCode::Failed;
     }
     if (reply[2] == kUartReplyMark && reply[3] == info.id) {
       p.last = info.milliseconds ? static_cast<uint16_t>(reply[4] | (reply[5] << 8)) : reply[4];
@@ -144,18 +143,15 @@ UartResult WriteUartSettings(Link& link, Prompt& prompt, const SystemSettings& s
     bool answered = false;
     if (!ReadParameter(link, address, i, p, answered)) {
       link.ClosePort();
-      return UartResult::GaveUp;
+      return OutcomeCode::Failed;
     }
   }
   link.ClosePort();
-  if (!refused.empty()) {
-    prompt.Message(_("Запись настроек UART"), _("Прибор не принял параметры:") + refused,
-                   PromptIcon::Error);
-    return UartResult::Refused;
-  }
-  prompt.Message(_("Запись настроек UART"), _("Изменения записаны успешно."),
-                 PromptIcon::None);
-  return UartResult::Done;
+  if (!refused.empty())
+    return Result(OutcomeCode::Failed, Notice{N_("Запись настроек UART"), N_("Прибор не принял параметры:"),
+                                              {refused}, PromptIcon::Error});
+  return Result(OutcomeCode::Ok,
+                Notice{N_("Запись настроек UART"), N_("Изменения записаны успешно."), {}, PromptIcon::None});
 }
 
 }  // namespace vestrel::central

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/outcome.h"
 #include "app/settings.h"
 #include "link/link.h"
 
@@ -49,21 +50,19 @@ struct UartSettings {
   void LoadDefaults();
 };
 
-enum class UartResult { Done, PortFailed, GaveUp, Refused };
-
 // Opens the port, asks every parameter in order (stopping at the first failed exchange),
-// closes the port. The parameters that answered before a failed exchange are kept.
-UartResult ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t address,
-                      UartSettings& state);
+// closes the port. The parameters that answered before a failed exchange are kept. PortError
+// when the port did not open, Failed when an exchange was given up.
+Result ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t address, UartSettings& state);
 
 // Opens the port and sends every parameter whose wire value differs from its last known one.
 // A parameter that was never read is sent only when the person entered a value for it: its
 // field would otherwise send whatever it happens to hold. A refused parameter loses its fields
 // and is asked again, so that its value is what the unit holds (not read when it does not
-// tell); the others are still sent. Ends with the message "Изменения записаны успешно." when
-// every parameter was taken; with a message naming the refused parameters (Refused) when one
-// was not; a failed port or a given-up exchange ends without a message.
-UartResult WriteUartSettings(Link& link, Prompt& prompt, const SystemSettings& settings,
-                       uint8_t address, UartSettings& state);
+// tell); the others are still sent. Ends Ok with the notice "Изменения записаны успешно." when
+// every parameter was taken; Failed with a notice naming the refused parameters (and their
+// `refused` flags set) when one was not; a failed port (PortError) or a given-up exchange
+// (Failed) ends without a notice.
+Result WriteUartSettings(Link& link, const SystemSettings& settings, uint8_t address, UartSettings& state);
 
 }  // namespace vestrel::central

@@ -25,11 +25,18 @@ class LoadingPrompt : public Prompt {
   Prompt& inner_;
 };
 
+// The questions of loading into an empty configuration answered Yes; opening a file tells the
+// rest in its result.
+class ConsentingPrompt : public Prompt {
+ public:
+  void Message(const std::string&, const std::string&, PromptIcon) override {}
+  bool Question(const std::string&, const std::string&, PromptIcon) override { return true; }
+};
+
 // A configuration of its own to open a file into: no port, no link and no tree.
 struct FileOpening {
-  explicit FileOpening(Prompt& inner) : prompt(inner) {}
   files::OpenTarget Target() { return files::OpenTarget(*config, prompt, events); }
-  LoadingPrompt prompt;
+  ConsentingPrompt prompt;
   BusEvents events;
   // Its images are large.
   std::unique_ptr<Configuration> config = std::make_unique<Configuration>();
@@ -92,10 +99,11 @@ std::vector<Snapshot> SystemSnapshots(const Configuration& config) {
   return out;
 }
 
-std::optional<Snapshot> DeviceFileSnapshot(const std::vector<uint8_t>& bytes, Prompt& prompt) {
-  FileOpening f(prompt);
+std::optional<Snapshot> DeviceFileSnapshot(const std::vector<uint8_t>& bytes, Result& outcome) {
+  FileOpening f;
   const uint8_t address = !bytes.empty() && bytes[0] == 0 ? 127 : 1;
-  if (!files::LoadDeviceFileAlone(f.Target(), address, bytes)) return std::nullopt;
+  outcome = files::LoadDeviceFileAlone(f.Target(), address, bytes);
+  if (!outcome) return std::nullopt;
   std::optional<Snapshot> s = SnapshotOf(*f.config, address);
   if (!s) return s;
   s->address = 0;
@@ -116,9 +124,12 @@ std::optional<Snapshot> DeviceFileSnapshot(const std::vector<uint8_t>& bytes, Pr
 }
 
 std::optional<std::vector<Snapshot>> SystemFileSnapshots(const std::vector<uint8_t>& bytes,
-                                                         Prompt& prompt) {
-  FileOpening f(prompt);
-  if (!files::OpenSystemFileBytes(f.Target(), bytes)) return std::nullopt;
+                                                         Result& outcome) {
+  FileOpening f;
+  files::OpenedSystem opened = files::OpenSystemFileBytes(f.Target(), bytes);
+  const bool loaded = opened.loaded;
+  outcome = std::move(opened);
+  if (!loaded) return std::nullopt;
   return SystemSnapshots(*f.config);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/outcome.h"
 #include "bus/bus.h"
 #include "bus/device_work.h"
 #include "compare/compare.h"
@@ -28,13 +29,14 @@ bool ChangesOnlyWrite(const Bus& bus, uint8_t address);
 std::vector<Snapshot> SystemSnapshots(const Configuration& config);
 
 // A device file's configuration, loaded as opening it would load it into a device of its own:
-// a file that fails its checks is refused through `prompt` with the messages opening it gives.
+// a file that fails its checks is refused, `outcome` holding what opening it gives.
 // A file that loads converted (a central unit file of firmware 1.00) keeps its own version, so
 // that it never compares equal to a device of the version it was converted to.
-std::optional<Snapshot> DeviceFileSnapshot(const std::vector<uint8_t>& bytes, Prompt& prompt);
-// A system file's devices; nothing when the file is refused (the messages through `prompt`).
+std::optional<Snapshot> DeviceFileSnapshot(const std::vector<uint8_t>& bytes, Result& outcome);
+// A system file's devices; nothing when the file is refused. `outcome` is what opening it gave
+// (a file error with the devices it reported, also when the others loaded).
 std::optional<std::vector<Snapshot>> SystemFileSnapshots(const std::vector<uint8_t>& bytes,
-                                                         Prompt& prompt);
+                                                         Result& outcome);
 
 // Reads the device at `address` of `bus` into a scratch copy, with the record `bus` holds for
 // it, over the bus's port, prompt, progress and link observer: the images, reference copies,

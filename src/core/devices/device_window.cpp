@@ -86,11 +86,15 @@ bool DeviceWindowModel::FillModule(Bus& bus, uint8_t address) {
 DeviceWindowModel::StoreResult DeviceWindowModel::Store(Bus& bus, uint8_t address, std::string_view page) {
   PageModel* p = Page(page);
   uint8_t* area = Area(bus, address);
-  if (!p || !area || p->records().empty()) return {};
-  if (page == kModulePage && !moduleSettings_) return {};
-  if (const char* focus = p->Refusal()) return {false, focus};
+  StoreResult out;
+  out.code = OutcomeCode::Failed;
+  if (!p || !area || p->records().empty()) return out;
+  if (page == kModulePage && !moduleSettings_) return out;
+  out.focus = p->Refusal();
+  if (out.focus) return out;
   p->Store(area);
-  return {true, nullptr};
+  out.code = OutcomeCode::Ok;
+  return out;
 }
 
 }  // namespace vestrel

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/outcome.h"
 #include "bus/bus.h"
 #include "bus/device_types.h"
 #include "devices/page_model.h"
@@ -58,10 +59,9 @@ class DeviceWindowModel {
   bool FillModule(Bus& bus, uint8_t address);
   bool moduleSettings() const { return moduleSettings_; }
 
-  // Stores a page into the image. A page that refuses names the control to focus; the device
-  // page stores nothing without its settings shown.
-  struct StoreResult {
-    bool stored = false;
+  // Stores a page into the image: Ok when it stored. A page that refuses (Failed) names the
+  // control to focus; the device page stores nothing (Failed) without its settings shown.
+  struct StoreResult : Result {
     const char* focus = nullptr;
   };
   StoreResult Store(Bus& bus, uint8_t address, std::string_view page);

@@ -141,12 +141,12 @@ CsvTables BuildCsvTables(const uint8_t* image) {
   return {f1.text, f2.text};
 }
 
-bool ExportCsv(Bus& bus, uint8_t address, const std::string& path) {
+Result ExportCsv(Bus& bus, uint8_t address, const std::string& path) {
   const ModuleEntry& e = bus.Module(address);
   if (address == 0 || e.Address == 0 || e.Type != kTypeCentral) {
     // Only the central unit holds these tables; the person learns why no file appeared.
-    Attention(bus, _("Таблица CSV сохраняется только для центрального прибора. Выберите его в дереве приборов."));
-    return false;
+    return Refused(
+        Attention(N_("Таблица CSV сохраняется только для центрального прибора. Выберите его в дереве приборов.")));
   }
   uint8_t* image = bus.central.current.data();
   central::CompactImage(image, bus.events);
@@ -154,11 +154,8 @@ bool ExportCsv(Bus& bus, uint8_t address, const std::string& path) {
   std::string error;
   std::vector<FileContent> files = {{path, {t.values.begin(), t.values.end()}}};
   if (!EarlyEdition()) files.push_back({path + "_mdb", {t.registers.begin(), t.registers.end()}});
-  if (!SaveFilesAtomically(files, error, AskToReplaceReadOnly(bus.prompt))) {
-    ReportSaveFailure(bus.prompt, path, error);
-    return false;
-  }
-  return true;
+  if (!SaveFilesAtomically(files, error, AskToReplaceReadOnly(bus.prompt))) return SaveFailure(path, error);
+  return {};
 }
 
 }  // namespace vestrel::files

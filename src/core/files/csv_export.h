@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/outcome.h"
 #include "bus/bus.h"
 
 namespace vestrel::files {
@@ -21,8 +22,8 @@ struct CsvTables {
 CsvTables BuildCsvTables(const uint8_t* image);
 
 // The save command with the CSV filter: nothing but a message saying why unless the device at
-// `address` is a central unit; compacts its image and writes both files. False when nothing was written; a file that
-// could not be written is told to the person and neither file is replaced.
-bool ExportCsv(Bus& bus, uint8_t address, const std::string& path);
+// `address` is a central unit; compacts its image and writes both files. A file error with its notice when nothing was
+// written; neither file is then replaced.
+Result ExportCsv(Bus& bus, uint8_t address, const std::string& path);
 
 }  // namespace vestrel::files

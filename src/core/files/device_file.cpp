@@ -27,10 +27,6 @@ bool TypeFits(unsigned fileType, unsigned deviceType) {
 
 }  // namespace
 
-void Attention(OpenTarget into, const std::string& text) {
-  into.prompt.Message(_("Внимание"), text, PromptIcon::Warning);
-}
-
 void RebuildGroups(OpenTarget into, uint8_t address) {
   ModuleEntry& e = into.config.Module(address);
   into.events.ClearDeviceChildren(address);
@@ -72,64 +68,53 @@ std::vector<uint8_t> DeviceFileContent(Bus& bus, uint8_t address) {
   return out;
 }
 
-bool SaveDeviceFile(Bus& bus, uint8_t address, const std::string& path) {
+Result SaveDeviceFile(Bus& bus, uint8_t address, const std::string& path) {
   std::vector<uint8_t> bytes = DeviceFileContent(bus, address);
-  if (bytes.empty()) {
-    // No configuration, or a type and version without a file form: nothing is stored, and the
-    // person must not believe otherwise.
-    ReportSaveFailure(bus.prompt, path, "");
-    return false;
-  }
+  // No configuration, or a type and version without a file form: nothing is stored, and the
+  // person must not believe otherwise.
+  if (bytes.empty()) return SaveFailure(path, "");
   std::string error;
-  if (!SaveFilesAtomically({{path, std::move(bytes)}}, error, AskToReplaceReadOnly(bus.prompt))) {
-    ReportSaveFailure(bus.prompt, path, error);
-    return false;
-  }
-  return true;
+  if (!SaveFilesAtomically({{path, std::move(bytes)}}, error, AskToReplaceReadOnly(bus.prompt)))
+    return SaveFailure(path, error);
+  return {};
 }
 
-bool OpenDeviceFile(OpenTarget into, uint8_t address, const std::string& path) {
+Result OpenDeviceFile(OpenTarget into, uint8_t address, const std::string& path) {
   if (address == 0) {
-    Attention(into, _("Нет обнаруженных приборов!"));
-    return false;
+    return Refused(Attention(N_("Нет обнаруженных приборов!")));
   }
   std::vector<uint8_t> bytes;
   bool notRegular = false;
   if (!ReadFileBytes(path, kMaxDeviceFile, bytes, &notRegular)) {
-    Attention(into, FileReadFailureText(notRegular));
-    return false;
+    return Refused(Attention(FileReadFailureKey(notRegular)));
   }
   return OpenDeviceFileBytes(into, address, bytes);
 }
 
-bool OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes) {
+Result OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes) {
   if (address == 0 || address > 127 || into.config.Module(address).Address == 0) {
-    Attention(into, _("Нет обнаруженных приборов!"));
-    return false;
+    return Refused(Attention(N_("Нет обнаруженных приборов!")));
   }
   ModuleEntry& dev = into.config.Module(address);
   const std::string devName = EntryName(dev);
   // Shorter than its own header: nothing in it can be a configuration.
   if (bytes.size() < 3) {
-    Attention(into, _("Файл конфигурации запорчен!"));
-    return false;
+    return Refused(Attention(N_("Файл конфигурации запорчен!")));
   }
   const unsigned T = bytes[0], V = bytes[1], X = bytes[2];
 
   // Type.
   if (!TypeFits(T, dev.Type)) {
-    Attention(into, fmt::format("{}\n{}{} v.{}\n{}{} v.{}",
-                                _("Тип конфигурации не соответствует типу прибора!"), _("Прибор: "),
-                                devName, dev.Version + dev.PanelCount, _("Конфигурация: "),
-                                TypeName(T), V));
-    return false;
+    return Refused(Attention(N_("Тип конфигурации не соответствует типу прибора!"),
+                             {fmt::format("\n{}{} v.{}\n{}{} v.{}", _("Прибор: "), devName,
+                                          dev.Version + dev.PanelCount, _("Конфигурация: "),
+                                          TypeName(T), V)}));
   }
   // Version.
   if (!FileVersionKnown(T, V)) {
-    Attention(into,
-              fmt::format("{}\n{}{}\n{}{}", _("Неизвестная версия конфигурации прибора!"),
-                          _("Прибор: тип - "), TypeName(T), _("Конфигурация: версия - v."), V));
-    return false;
+    return Refused(Attention(N_("Неизвестная версия конфигурации прибора!"),
+                             {fmt::format("\n{}{}\n{}{}", _("Прибор: тип - "), TypeName(T),
+                                          _("Конфигурация: версия - v."), V)}));
   }
   // Compared with the device.
   bool convert = false;
@@ -153,9 +138,9 @@ bool OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uin
       if (filePanels > dev.PanelCount &&
           !ask("Колличество индикаторов конфигурации не соответствует колличеству индикаторов "
                "прибора!"))
-        return false;
+        return OutcomeCode::Failed;
     } else {
-      if (!ask("Версия конфигурации не соответствует версии прибора!")) return false;
+      if (!ask("Версия конфигурации не соответствует версии прибора!")) return OutcomeCode::Failed;
       convert = true;
     }
   } else if (dev.Version != V) {
@@ -165,21 +150,20 @@ bool OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uin
                                           _("Прибор: "), devName, dev.Version, _("Конфигурация: "),
                                           TypeName(T), V, _("Продолжить?")),
                               PromptIcon::Question))
-      return false;
+      return OutcomeCode::Failed;
     convert = true;
   }
   // Replacement.
   if (dev.ConfigLoaded &&
       !into.prompt.Question(_("Внимание"), _("Заменить текущую конфигурацию прибора!"),
                             PromptIcon::Question))
-    return false;
+    return OutcomeCode::Failed;
 
   // Load.
   if (dev.Type == kTypeCentral) {
     const std::size_t size = V == 200 ? central::kImageSize : CentralStore::kLoad100Size;
     if (bytes.size() < 2 + size) {
-      Attention(into, _("Файл конфигурации запорчен!"));
-      return false;
+      return Refused(Attention(N_("Файл конфигурации запорчен!")));
     }
     if (!dev.ConfigLoaded) {
       std::fill(into.config.central.reference.begin(), into.config.central.reference.end(), 0);
@@ -193,14 +177,12 @@ bool OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uin
   } else {
     const Layout* fileLayout = FileLayout(T, V);
     const Layout* devLayout = FileLayout(dev.Type, dev.Version);
-    if (!fileLayout) return false;  // the version check let nothing else pass
+    if (!fileLayout) return OutcomeCode::FileError;  // the version check let nothing else pass
     if (!devLayout) {
-      Attention(into, _("Неизвестная версия прибора!"));
-      return false;
+      return Refused(Attention(N_("Неизвестная версия прибора!")));
     }
     if (!fileLayout->block && bytes.size() < 2 + fileLayout->size) {
-      Attention(into, _("Файл конфигурации запорчен!"));
-      return false;
+      return Refused(Attention(N_("Файл конфигурации запорчен!")));
     }
     // A loaded configuration must survive a file that turns out to be corrupted.
     ImagePair* before = dev.ConfigLoaded ? into.config.DeviceImages(address) : nullptr;
@@ -208,8 +190,7 @@ bool OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uin
     ByteReader file(bytes);
     if (!ReadFile(into.config, *fileLayout, file, address)) {
       if (before && before->current.size() == saved.size()) before->current = saved;
-      Attention(into, _("Файл конфигурации запорчен!"));
-      return false;
+      return Refused(Attention(N_("Файл конфигурации запорчен!")));
     }
     if (convert) {
       // The conversion keeps, in the fields the other version lacks, what the device's area
@@ -221,7 +202,7 @@ bool OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uin
     }
   }
   RebuildGroups(into, address);
-  return true;
+  return {};
 }
 
 }  // namespace vestrel::files

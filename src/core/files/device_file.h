@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/outcome.h"
 #include "bus/bus.h"
 #include "files/open_target.h"
 
@@ -21,23 +22,21 @@ inline constexpr std::size_t kMaxDeviceFile = 2 + CentralStore::kSize;
 // version have no file form.
 std::vector<uint8_t> DeviceFileContent(Bus& bus, uint8_t address);
 
-// Saves the device file. False when there was nothing to save or the file could not be
-// written; either is told to the person, and an existing file is left as it was.
-bool SaveDeviceFile(Bus& bus, uint8_t address, const std::string& path);
+// Saves the device file. A file error when there was nothing to save or the file could not be
+// written, with its notice; an existing file is left as it was.
+Result SaveDeviceFile(Bus& bus, uint8_t address, const std::string& path);
 
 // Opens a device file into the device at `address` (0: nothing selected). Every refusal is
 // told with caption "Внимание"; questions answered No stop without a change. On success the
 // current copy holds the file's configuration (converted to the device's firmware when the
 // versions differ), the device's group nodes are rebuilt and its configuration is loaded.
-bool OpenDeviceFile(OpenTarget into, uint8_t address, const std::string& path);
+Result OpenDeviceFile(OpenTarget into, uint8_t address, const std::string& path);
 // The same for file bytes already in memory.
-bool OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes);
+Result OpenDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes);
 
 // The group-building step: the device node gets its group nodes afresh, the configuration is
 // marked loaded and the list redrawn.
 void RebuildGroups(OpenTarget into, uint8_t address);
 
-// The message box every file refusal uses (caption "Внимание").
-void Attention(OpenTarget into, const std::string& text);
 
 }  // namespace vestrel::files

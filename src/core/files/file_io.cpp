@@ -48,10 +48,12 @@ bool ReadFileBytes(const std::string& path, std::size_t limit, std::vector<uint8
   return ok;
 }
 
-const char* FileReadFailureText(bool notRegular) {
-  return notRegular ? _("Файл конфигурации не является обычным файлом!")
-                    : _("Файл конфигурации занят или отсутствует!");
+const char* FileReadFailureKey(bool notRegular) {
+  return notRegular ? N_("Файл конфигурации не является обычным файлом!")
+                    : N_("Файл конфигурации занят или отсутствует!");
 }
+
+const char* FileReadFailureText(bool notRegular) { return _(FileReadFailureKey(notRegular)); }
 
 std::size_t ByteReader::Read(uint8_t* out, std::size_t count) {
   const std::size_t n = std::min(count, Remaining());
@@ -417,10 +419,9 @@ ReplaceReadOnly AskToReplaceReadOnly(Prompt& prompt) {
   };
 }
 
-void ReportSaveFailure(Prompt& prompt, const std::string& path, const std::string& error) {
-  std::string text = _("Не удалось сохранить файл конфигурации!");
-  text += "\n" + (error.empty() ? path : error);
-  prompt.Message(_("Внимание"), text, PromptIcon::Error);
+Result SaveFailure(const std::string& path, const std::string& error) {
+  return Result(OutcomeCode::FileError, Notice{"Внимание", N_("Не удалось сохранить файл конфигурации!"),
+                                               {"\n" + (error.empty() ? path : error)}, PromptIcon::Error});
 }
 
 }  // namespace vestrel::files

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/outcome.h"
 #include "app/prompt.h"
 
 namespace vestrel::files {
@@ -21,6 +22,10 @@ bool ReadFileBytes(const std::string& path, std::size_t limit, std::vector<uint8
 // The message of a configuration file that could not be read ("Файл конфигурации занят или
 // отсутствует!", or the one for a file that is not a regular file), translated.
 const char* FileReadFailureText(bool notRegular);
+// Its catalogue text, untranslated.
+const char* FileReadFailureKey(bool notRegular);
+// A file that is refused: the file error with its notice.
+inline Result Refused(Notice notice) { return Result(OutcomeCode::FileError, std::move(notice)); }
 
 // A read position over bytes in memory: the file handle of the file routines.
 class ByteReader {
@@ -75,8 +80,9 @@ ReplaceReadOnly AskToReplaceReadOnly(Prompt& prompt);
 // judged by the mode bits too: the superuser may write anything.
 bool ReadOnlyFile(const std::string& path, unsigned mode);
 
-// Tells the person that a configuration could not be saved (caption "Внимание").
-void ReportSaveFailure(Prompt& prompt, const std::string& path, const std::string& error);
+// A configuration that could not be saved: the file error, "Не удалось сохранить файл
+// конфигурации!" and the reason (or the path), caption "Внимание".
+Result SaveFailure(const std::string& path, const std::string& error);
 
 // Little helpers for building file content.
 inline void Append(std::vector<uint8_t>& out, const uint8_t* bytes, std::size_t count) {

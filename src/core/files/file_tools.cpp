@@ -107,15 +107,13 @@ bool ReadEntryHeader(const uint8_t* bytes, std::size_t size, EntryHeader& h) {
   return true;
 }
 
-bool DeviceForFile(OpenTarget into, const std::vector<uint8_t>& bytes, FileDevice& out) {
+Result DeviceForFile(const std::vector<uint8_t>& bytes, FileDevice& out) {
   if (bytes.size() < 3) {
-    Attention(into, _("Файл конфигурации запорчен!"));
-    return false;
+    return Refused(Attention(N_("Файл конфигурации запорчен!")));
   }
   const unsigned t = bytes[0], v = bytes[1], x = bytes[2];
   if (!CatalogueRowUsed(t)) {
-    Attention(into, _("Неизвестный тип прибора!"));
-    return false;
+    return Refused(Attention(N_("Неизвестный тип прибора!")));
   }
   out = FileDevice{static_cast<uint8_t>(t), static_cast<uint8_t>(v), 0};
   const Layout* layout = DeviceLayout(t, v);
@@ -127,16 +125,14 @@ bool DeviceForFile(OpenTarget into, const std::vector<uint8_t>& bytes, FileDevic
     out.panelCount = static_cast<uint8_t>(v - layout->versions[0]);
   } else if (layout && layout->panelByte) {
     if (x > static_cast<unsigned>(TypeDescription(t)->maxPanels)) {
-      Attention(into, _("Файл конфигурации запорчен!"));
-      return false;
+      return Refused(Attention(N_("Файл конфигурации запорчен!")));
     }
     out.panelCount = static_cast<uint8_t>(x);
   }
   if (!FileVersionKnown(t, v)) {
-    Attention(into, _("Неизвестная версия конфигурации прибора!"));
-    return false;
+    return Refused(Attention(N_("Неизвестная версия конфигурации прибора!")));
   }
-  return true;
+  return {};
 }
 
 void EnterRecord(OpenTarget into, uint8_t address, uint8_t type, uint8_t version,
@@ -153,9 +149,9 @@ void EnterRecord(OpenTarget into, uint8_t address, uint8_t type, uint8_t version
   into.events.DeviceFound(into.config.Module(address));
 }
 
-bool LoadDeviceFileAlone(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes) {
+Result LoadDeviceFileAlone(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes) {
   FileDevice d;
-  if (!DeviceForFile(into, bytes, d)) return false;
+  if (Result r = DeviceForFile(bytes, d); !r) return r;
   EnterRecord(into, address, d.type, d.version, d.panelCount);
   return OpenDeviceFileBytes(into, address, bytes);
 }
@@ -165,14 +161,13 @@ bool ConversionExists(unsigned fromType, unsigned fromVersion, unsigned toType, 
   return FileVersionKnown(fromType, fromVersion);
 }
 
-bool ConvertDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes,
-                            unsigned toVersion) {
+Result ConvertDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes,
+                              unsigned toVersion) {
   FileDevice d;
-  if (!DeviceForFile(into, bytes, d)) return false;
+  if (Result r = DeviceForFile(bytes, d); !r) return r;
   const unsigned toType = ConvertedType(d.type, toVersion);
   if (!ConversionExists(bytes[0], bytes[1], toType, toVersion)) {
-    Attention(into, _("Преобразование в эту версию невозможно!"));
-    return false;
+    return Refused(Attention(N_("Преобразование в эту версию невозможно!")));
   }
   const TypeDescriptor* from = TypeDescription(d.type);
   const uint8_t panels =

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/outcome.h"
 #include "bus/bus.h"
 #include "files/open_target.h"
 
@@ -47,8 +48,8 @@ struct FileDevice {
   uint8_t version = 0;
   uint8_t panelCount = 0;
 };
-// False (after telling the person why) when no device the catalogue knows takes this file.
-bool DeviceForFile(OpenTarget into, const std::vector<uint8_t>& bytes, FileDevice& out);
+// A file error with the reason when no device the catalogue knows takes this file.
+Result DeviceForFile(const std::vector<uint8_t>& bytes, FileDevice& out);
 
 // Enters a device record of `type`, `version` and `panelCount` at `address` without asking.
 void EnterRecord(OpenTarget into, uint8_t address, uint8_t type, uint8_t version,
@@ -56,7 +57,7 @@ void EnterRecord(OpenTarget into, uint8_t address, uint8_t type, uint8_t version
 
 // Loads a device file into a record of its own at `address` of a bus that holds nothing there,
 // as the open command does for a device whose configuration is not loaded.
-bool LoadDeviceFileAlone(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes);
+Result LoadDeviceFileAlone(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes);
 
 // Whether a device file of type `fromType` and version byte `fromVersion` converts into a
 // configuration of `toType` and `toVersion` (the same version is a plain copy): the file's
@@ -67,8 +68,8 @@ bool ConversionExists(unsigned fromType, unsigned fromVersion, unsigned toType, 
 // second-generation panel made from a first-generation file with the count above) and opens the
 // file into it as the open command does (its version question included). A conversion that does
 // not exist is refused with "Преобразование в эту версию невозможно!".
-bool ConvertDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes,
-                            unsigned toVersion);
+Result ConvertDeviceFileBytes(OpenTarget into, uint8_t address, const std::vector<uint8_t>& bytes,
+                              unsigned toVersion);
 
 // The device's own memory in its current image: the area of its firmware version (the whole
 // image of the central unit and of the cabinets), offsets counted as the device counts them

@@ -8,26 +8,25 @@
 #include "central/image100.h"
 #include "devices/family.h"
 #include "files/device_file.h"
+#include "files/file_io.h"
 #include "files/file_routines.h"
 
 namespace vestrel::files {
 
-bool NewConfiguration(Bus& bus, uint8_t address) {
-  if (address == 0 || address > 127) return false;
+Result NewConfiguration(Bus& bus, uint8_t address) {
+  if (address == 0 || address > 127) return OutcomeCode::Failed;
   ModuleEntry& e = bus.Module(address);
-  if (e.Address == 0) return false;
+  if (e.Address == 0) return OutcomeCode::Failed;
   if (!CatalogueRowUsed(e.Type)) {
-    Attention(bus, _("Неизвестный тип прибора!"));
-    return false;
+    return Result(OutcomeCode::Failed, Attention(N_("Неизвестный тип прибора!")));
   }
   if (FindVersionSlot(e.Type, e.Version) < 0) {
-    Attention(bus, _("Неизвестная версия прибора!"));
-    return false;
+    return Result(OutcomeCode::Failed, Attention(N_("Неизвестная версия прибора!")));
   }
   if (e.ConfigLoaded &&
       !bus.prompt.Question(_("Внимание"), _("Заменить текущую конфигурацию прибора!"),
                            PromptIcon::Question))
-    return false;
+    return OutcomeCode::Failed;
 
   if (e.Type == kTypeCentral) {
     if (!e.ConfigLoaded) {
@@ -38,11 +37,11 @@ bool NewConfiguration(Bus& bus, uint8_t address) {
     if (e.Version == 100) bus.central.load100 = central::DefaultImage100();
   } else {
     const Layout* layout = FileLayout(e.Type, e.Version);
-    if (!layout) return false;
+    if (!layout) return OutcomeCode::Failed;
     NewModule(bus, *layout, address);
   }
   RebuildGroups(bus, address);
-  return true;
+  return {};
 }
 
 }  // namespace vestrel::files

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/outcome.h"
 #include "bus/bus.h"
 
 namespace vestrel::files {
@@ -11,7 +12,7 @@ namespace vestrel::files {
 // `address` is the selected node's state index (0: nothing happens). Refuses an unknown type
 // ("Неизвестный тип прибора!") or version ("Неизвестная версия прибора!"), asks before replacing
 // a loaded configuration, then puts the default in place, rebuilds the group nodes and marks the
-// configuration loaded. True when the default was put in place.
-bool NewConfiguration(Bus& bus, uint8_t address);
+// configuration loaded. Ok when the default was put in place, else Failed (with the notice).
+Result NewConfiguration(Bus& bus, uint8_t address);
 
 }  // namespace vestrel::files

@@ -215,22 +215,24 @@ class SystemLoader {
   SystemLoader(OpenTarget into, const std::vector<uint8_t>& bytes)
       : into_(into), file_(bytes), bytes_(bytes) {}
 
-  void Run() {
+  // What the load had to say: a file error with a notice for each device reported.
+  Result Run() {
     std::memcpy(static_cast<void*>(into_.config.modules.data()), bytes_.data(), kModuleTableSize);
     plan_ = EntryPlanner(bytes_, into_.config.modules).Plan();
     // Record 0 is never a device.
     into_.config.modules[0] = ModuleEntry{};
     for (unsigned a = 1; a < kAddresses; ++a) LoadRecord(a);
+    return std::move(result_);
   }
 
  private:
   void Report(unsigned a, const std::string& text) {
     const ModuleEntry& e = into_.config.Module(a);
     const std::string name = EntryName(e);
-    into_.prompt.Message(
-        _("Внимание"),
-        std::string(_("Прибор: адрес - ")) + std::to_string(a) + _(", тип - ") + name + "\n" + text,
-        PromptIcon::Warning);
+    // The file is not sound, though the rest of it loads.
+    result_.code = OutcomeCode::FileError;
+    result_.Add(Attention(N_("Прибор: адрес - "),
+                          {static_cast<long long>(a), std::string(_(", тип - ")) + name + "\n" + text}));
   }
 
   void Drop(unsigned a) { into_.config.Module(a) = ModuleEntry{}; }
@@ -339,6 +341,7 @@ class SystemLoader {
   const std::vector<uint8_t>& bytes_;
   EntryPlan plan_{};
   unsigned centralAt_ = 0;  // the central unit kept, 0 before one is met
+  Result result_;
 };
 
 }  // namespace
@@ -360,39 +363,33 @@ std::vector<uint8_t> SystemFileContent(Bus& bus) {
   return out;
 }
 
-bool SaveSystemFile(Bus& bus, const std::string& path) {
+Result SaveSystemFile(Bus& bus, const std::string& path) {
   std::string error;
-  if (!SaveFilesAtomically({{path, SystemFileContent(bus)}}, error, AskToReplaceReadOnly(bus.prompt))) {
-    ReportSaveFailure(bus.prompt, path, error);
-    return false;
-  }
-  return true;
+  if (!SaveFilesAtomically({{path, SystemFileContent(bus)}}, error, AskToReplaceReadOnly(bus.prompt)))
+    return SaveFailure(path, error);
+  return {};
 }
 
-bool OpenSystemFile(OpenTarget into, const std::string& path) {
+OpenedSystem OpenSystemFile(OpenTarget into, const std::string& path) {
   std::vector<uint8_t> bytes;
   bool notRegular = false;
-  if (!ReadFileBytes(path, kMaxSystemFile, bytes, &notRegular)) {
-    Attention(into, FileReadFailureText(notRegular));
-    return false;
-  }
+  if (!ReadFileBytes(path, kMaxSystemFile, bytes, &notRegular))
+    return OpenedSystem(Refused(Attention(FileReadFailureKey(notRegular))));
   return OpenSystemFileBytes(into, bytes);
 }
 
-bool OpenSystemFileBytes(OpenTarget into, const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < kModuleTableSize) {
-    Attention(into, _("Файл конфигурации запорчен!"));
-    return false;
-  }
+OpenedSystem OpenSystemFileBytes(OpenTarget into, const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < kModuleTableSize) return OpenedSystem(Refused(Attention(N_("Файл конфигурации запорчен!"))));
   if (into.config.deviceCount != 0 &&
       !into.prompt.Question(_("Внимание"), _("Заменить текущую конфигурацию системы!"),
                             PromptIcon::Question))
-    return false;
+    return OpenedSystem(OutcomeCode::Failed);
   into.config.deviceCount = 0;
   into.events.ClearTree();
   into.events.RedrawList();
-  SystemLoader(into, bytes).Run();
-  return true;
+  OpenedSystem out(SystemLoader(into, bytes).Run());
+  out.loaded = true;
+  return out;
 }
 
 }  // namespace vestrel::files

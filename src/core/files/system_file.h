@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/outcome.h"
 #include "bus/bus.h"
 #include "files/open_target.h"
 
@@ -19,9 +20,9 @@ inline constexpr std::size_t kMaxSystemFile = kModuleTableSize + 127 * (2 + Cent
 // The bytes of the system file of the current module table and images. Central unit images
 // are compacted first (their check value is stored as it stands).
 std::vector<uint8_t> SystemFileContent(Bus& bus);
-// Saves it; false (after telling the person) when the file could not be written, in which case
-// an existing file is left as it was.
-bool SaveSystemFile(Bus& bus, const std::string& path);
+// Saves it; a file error with its notice when the file could not be written, in which case an
+// existing file is left as it was.
+Result SaveSystemFile(Bus& bus, const std::string& path);
 
 // Opens a system file: asks before replacing a known system, rebuilds the module table, the
 // tree and the images of the listed devices. A device whose entry fails a check is reported
@@ -32,10 +33,15 @@ bool SaveSystemFile(Bus& bus, const std::string& path);
 // panel count the type cannot have, a record without a device that says anything) are reported
 // and dropped; a name without its terminating zero is replaced by the catalogue name. Entries
 // are found by the sizes their records give, so a spoiled record or entry does not move the
-// entries after it. Returns false when nothing was loaded because the file could not be read,
-// was too short for its table, or the person said No.
-bool OpenSystemFile(OpenTarget into, const std::string& path);
-bool OpenSystemFileBytes(OpenTarget into, const std::vector<uint8_t>& bytes);
+// entries after it. The result is a file error with a notice for each device reported (the file
+// is not sound, though `loaded`), or the refusal when nothing was loaded because the file could
+// not be read or was too short for its table; Failed when the person said No.
+struct OpenedSystem : Result {
+  OpenedSystem(Result r) : Result(std::move(r)) {}  // NOLINT: every result opens a system
+  bool loaded = false;  // the module table and the devices that passed were loaded
+};
+OpenedSystem OpenSystemFile(OpenTarget into, const std::string& path);
+OpenedSystem OpenSystemFileBytes(OpenTarget into, const std::vector<uint8_t>& bytes);
 
 // Size of the device entry that a record stands for (header bytes included), or 0 when the
 // record's type and version have none.

@@ -281,9 +281,9 @@ bool CentralToolWindow::ReadNumber(NumericEdit* edit, int& value) {
 }
 
 bool CentralToolWindow::Take(const central::Outcome& outcome) {
-  for (const central::Notice& n : outcome.notices) prompt_.Message(n.caption, n.text, PromptIcon::None);
+  ShowNotices(prompt_, outcome);
   if (!outcome.rows.empty() && rowSink_) rowSink_(outcome.rows);
-  return outcome.ok;
+  return outcome.Ok();
 }
 
 }  // namespace vestrel::gui

@@ -118,7 +118,7 @@ class CentralToolWindow : public QDialog {
   // the field does, and nothing is stored), an empty field gives the conversion error.
   bool ReadNumber(NumericEdit* edit, int& value);
 
-  // Shows the outcome's messages and hands its row changes on; returns outcome.ok.
+  // Shows the outcome's messages and hands its row changes on; returns whether it is Ok.
   bool Take(const central::Outcome& outcome);
 
   Prompt& prompt_;

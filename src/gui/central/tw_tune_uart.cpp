@@ -108,14 +108,15 @@ void TW_TuneUart::Read(bool blankFirst) {
     state_.writeEnabled = false;
     ShowParameters();
   }
-  central::ReadUartSettings(bus_.link, bus_.settings, address_, state_);
+  // A port that did not open or an exchange given up has been told on the way: no notice here.
+  ShowNotices(prompt_, central::ReadUartSettings(bus_.link, bus_.settings, address_, state_));
   ShowParameters();
 }
 
 void TW_TuneUart::ButtReadClick() { Read(true); }
 
 void TW_TuneUart::ButtWriteClick() {
-  central::WriteUartSettings(bus_.link, prompt_, bus_.settings, address_, state_);
+  ShowNotices(prompt_, central::WriteUartSettings(bus_.link, bus_.settings, address_, state_));
   ShowParameters();
 }
 

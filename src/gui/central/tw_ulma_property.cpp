@@ -115,7 +115,9 @@ bool TW_ULMA_Property::UpdateConfig(bool forOk) {
 void TW_ULMA_Property::ButtChengeAdrClick() {
   int address = 0;
   if (!ReadNumber(addressModule_, address)) return;
-  switch (ChangeAddress(bus_, address_, static_cast<uint8_t>(address))) {
+  const AddressOutcome r = ChangeAddress(bus_, address_, static_cast<uint8_t>(address));
+  ShowNotices(bus_.prompt, r);
+  switch (r.change) {
     case AddressChange::Changed:
       address_ = static_cast<uint8_t>(address);
       break;

@@ -154,7 +154,9 @@ void CompareCommands::CompareWithFileClick() {
   // selected address.
   std::optional<compare::Snapshot> file;
   if (files::GuessFileKind(path, bytes) == files::FileKind::System) {
-    const auto system = compare::SystemFileSnapshots(bytes, window_.prompt());
+    Result opened;
+    const auto system = compare::SystemFileSnapshots(bytes, opened);
+    window_.ShowResult(opened);
     if (!system) return;
     for (const compare::Snapshot& s : *system)
       if (s.address == a) file = s;
@@ -163,7 +165,9 @@ void CompareCommands::CompareWithFileClick() {
       return;
     }
   } else {
-    file = compare::DeviceFileSnapshot(bytes, window_.prompt());
+    Result opened;
+    file = compare::DeviceFileSnapshot(bytes, opened);
+    window_.ShowResult(opened);
     if (!file) return;
   }
   const std::optional<compare::Snapshot> current = compare::SnapshotOf(bus, a);

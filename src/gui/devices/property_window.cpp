@@ -370,14 +370,14 @@ bool PropertyWindow::StoreVisible() {
     return false;
   }
   // The page shows what was stored (a filter time in its unit: 1237 typed is 1235 stored).
-  if (r.stored) {
+  if (r.Ok()) {
     if (page == kModulePage)
       model_.FillModule(bus_, address_);
     else
       model_.FillElements(bus_, address_, page, std::vector<int>(p->rows()), p->records().front() - p->rows().front());
     Show(*p);
   }
-  if (!r.stored || !list_ || page == kModulePage) return true;
+  if (!r.Ok() || !list_ || page == kModulePage) return true;
   // The list shows another node's rows now; the stored node's rows are drawn from the image
   // when it is shown again.
   if (host_.shownSelection) {
@@ -410,11 +410,12 @@ void PropertyWindow::ButtChengeAdrClick() {
   bool ok = false;
   const int wanted = addressModule_->text().toInt(&ok);
   if (!ok) return;
-  const AddressChange r =
+  const AddressOutcome r =
       ChangeAddress(bus_, address_, static_cast<uint8_t>(wanted), form().translateAddressTexts);
-  if (r == AddressChange::Changed)
+  ShowNotices(bus_.prompt, r);
+  if (r.change == AddressChange::Changed)
     address_ = static_cast<uint8_t>(wanted);
-  else if (r == AddressChange::Refused || r == AddressChange::Lost)
+  else if (r.change == AddressChange::Refused || r.change == AddressChange::Lost)
     addressModule_->setText(QString::number(address_));
 }
 

@@ -414,6 +414,8 @@ void TMainW::ShowStatus(const QString& text) {
   statusText_->setText(text);
 }
 
+void TMainW::ShowResult(const Result& result) { ShowNotices(prompt(), result); }
+
 QString TMainW::StatusText() const { return statusText_->text(); }
 
 void TMainW::SearchFinished() {
@@ -622,18 +624,28 @@ void TMainW::SaveFileClick() {
   bool saved = false;
   switch (choice->filterIndex) {
     case 1:
-      saved = a != 0 && files::SaveDeviceFile(*bus_, a, path);
+      if (a != 0) {
+        const Result r = files::SaveDeviceFile(*bus_, a, path);
+        ShowResult(r);
+        saved = r.Ok();
+      }
       break;
-    case 2:
-      saved = files::SaveSystemFile(*bus_, path);
+    case 2: {
+      const Result r = files::SaveSystemFile(*bus_, path);
+      ShowResult(r);
+      saved = r.Ok();
       break;
-    case 3:
+    }
+    case 3: {
       // Told why when the selected device is not the central unit.
-      if (files::ExportCsv(*bus_, a, path)) {
+      const Result r = files::ExportCsv(*bus_, a, path);
+      ShowResult(r);
+      if (r) {
         ShowStatus(Tr("Таблицы CSV сохранены в файлах %1 и %1_mdb").arg(choice->path));
         return;
       }
       break;
+    }
     default:
       break;
   }
@@ -648,15 +660,23 @@ void TMainW::OpenFileClick() {
   const std::string path = choice->path.toStdString();
   // The filter only narrows what the dialog lists: the file itself says what it holds.
   const files::FileKind chosen = choice->filterIndex == 1 ? files::FileKind::Device : files::FileKind::System;
-  const bool opened = files::FileKindToOpen(path, chosen) == files::FileKind::Device
-                          ? files::OpenDeviceFile(*bus_, SelectedAddress(), path)
-                          : files::OpenSystemFile(*bus_, path);
+  bool opened = false;
+  if (files::FileKindToOpen(path, chosen) == files::FileKind::Device) {
+    const Result r = files::OpenDeviceFile(*bus_, SelectedAddress(), path);
+    ShowResult(r);
+    opened = r.Ok();
+  } else {
+    // Devices the file could not give back are told; the rest of the system is open.
+    const files::OpenedSystem r = files::OpenSystemFile(*bus_, path);
+    ShowResult(r);
+    opened = r.loaded;
+  }
   if (opened) ShowStatus(Tr("Конфигурация открыта из файла %1").arg(choice->path));
 }
 
 void TMainW::NewModuleClick() {
   if (TransferRunning()) return;
-  files::NewConfiguration(*bus_, SelectedAddress());
+  ShowResult(files::NewConfiguration(*bus_, SelectedAddress()));
 }
 
 void TMainW::ToolButtonNewModuleClick() {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/outcome.h"
 #include "app/abortable_port.h"
 #include "app/qt_progress.h"
 #include "app/qt_prompt.h"
@@ -100,6 +101,9 @@ class TMainW : public QMainWindow {
   // until the next message (a hint shown while the pointer rests on a command covers it only
   // meanwhile, and takes nothing older back when it goes).
   void ShowStatus(const QString& text);
+  // The one way the window tells how an operation of the core ended: each notice of the
+  // result in a message box, in order.
+  void ShowResult(const Result& result);
   QString StatusText() const;
 
   // The commands, as the tool bar and menus run them.
