@@ -35,7 +35,7 @@ struct PacedLine {
     simulator->Start();
     settings.BaudRate = baud;
     link.activeRepeat = 1;
-    ok = link.OpenPort(simulator->SlavePath(), baud);
+    ok = link.OpenPort(simulator->SlavePath(), baud).Ok();
   }
   ~PacedLine() {
     link.ClosePort();

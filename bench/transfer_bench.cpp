@@ -111,9 +111,9 @@ void Transfer(benchmark::State& state, const Kind& k, int baud, bool write, int 
     bool ok = false;
     if (write) {
       line.bus.fullWrite[k.address] = true;
-      ok = WriteCommand(line.bus, k.address);
+      ok = WriteCommand(line.bus, k.address).Ok();
     } else {
-      ok = RunRead(line.bus, k.address);
+      ok = RunRead(line.bus, k.address).Ok();
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (!ok) {

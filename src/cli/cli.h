@@ -113,7 +113,8 @@ bool ParseArgs(const Context& ctx, const std::vector<std::string>& valued,
 bool ParseAddress(const Context& ctx, const std::string& text, uint8_t& out);
 // A firmware version: "101" or "1.01" (usage error printed on failure).
 bool ParseVersion(const Context& ctx, const std::string& text, unsigned& out);
-// Reads a whole configuration file; "Файл конфигурации занят или отсутствует!" when it cannot.
-bool ReadConfigFile(const std::string& path, std::vector<uint8_t>& out);
+// Reads a whole configuration file; a file error whose notice is "Файл конфигурации занят или
+// отсутствует!" and the path when it cannot.
+Result ReadConfigFile(const std::string& path, std::vector<uint8_t>& out);
 
 }  // namespace vestrel::cli

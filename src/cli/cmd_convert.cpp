@@ -15,7 +15,7 @@ int Run(Context& ctx) {
   unsigned version = 0;
   if (!ParseVersion(ctx, *args.Value("--to"), version)) return kUsage;
   std::vector<uint8_t> bytes;
-  if (!ReadConfigFile(args.positional[0], bytes)) return kFileError;
+  if (const Result read = ReadConfigFile(args.positional[0], bytes); !read) return Report(read);
   FileSession session(ctx);
   Bus& bus = session.bus();
   const uint8_t address = bytes.size() >= 1 && bytes[0] == 0 ? 127 : 1;

@@ -17,7 +17,7 @@ int Run(Context& ctx) {
   if (!args.Value("-o")) return UsageError(ctx, _("нужен -o"));
   const std::string& path = args.positional[0];
   std::vector<uint8_t> bytes;
-  if (!ReadConfigFile(path, bytes)) return kFileError;
+  if (const Result read = ReadConfigFile(path, bytes); !read) return Report(read);
   FileSession session(ctx);
   Bus& bus = session.bus();
   uint8_t address = 0;

@@ -41,7 +41,7 @@ int Load(Context& ctx, const std::string& arg, Side& side) {
     return ReadDevice(ctx, side.address, side);
   }
   std::vector<uint8_t> bytes;
-  if (!ReadConfigFile(arg, bytes)) return kFileError;
+  if (const Result read = ReadConfigFile(arg, bytes); !read) return Report(read);
   Result opened;
   if (files::GuessFileKind(arg, bytes) == files::FileKind::System) {
     side.system = true;

@@ -29,7 +29,7 @@ int Run(Context& ctx) {
   BusSession session(ctx);
   if (const int found = session.Identify(address); found != kOk) return found;
   Bus& bus = session.bus();
-  if (!RunRead(bus, address)) return kFailed;
+  if (const Result read = RunRead(bus, address); !read) return Report(read);
   if (args.Has("--hex")) {
     HexDump(files::DeviceMemory(bus, address));
   } else if (!args.Has("-o")) {

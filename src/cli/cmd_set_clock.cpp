@@ -41,12 +41,12 @@ int Run(Context& ctx) {
     if (!ParseTime(*at, when)) return UsageError(ctx, std::string(_("неверное время (нужно \"ГГГГ-ММ-ДД ЧЧ:ММ:СС\"): ")) + *at);
   BusSession session(ctx);
   if (const int found = session.Identify(address); found != kOk) return found;
-  bool set = false;
+  Result set;
   {
     const WriteGuard guard(2);
     set = SetClock(session.bus(), address, when);
   }
-  if (!set) return kFailed;
+  if (!set) return Report(set);
   std::printf("%s\n", ClockText(when).c_str());
   return kOk;
 }

@@ -15,7 +15,7 @@ int Run(Context& ctx) {
   if (!ParseArgs(ctx, {}, {}, 1, 1, args)) return kUsage;
   const std::string& path = args.positional[0];
   std::vector<uint8_t> bytes;
-  if (!ReadConfigFile(path, bytes)) return kFileError;
+  if (const Result read = ReadConfigFile(path, bytes); !read) return Report(read);
   FileSession session(ctx);
   Bus& bus = session.bus();
   if (files::GuessFileKind(path, bytes) == files::FileKind::System) {

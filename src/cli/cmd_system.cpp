@@ -17,7 +17,7 @@ namespace {
 int Open(Context& ctx, const ParsedArgs& args) {
   if (args.positional.size() != 2) return UsageError(ctx, _("неверное число аргументов"));
   std::vector<uint8_t> bytes;
-  if (!ReadConfigFile(args.positional[1], bytes)) return kFileError;
+  if (const Result read = ReadConfigFile(args.positional[1], bytes); !read) return Report(read);
   FileSession session(ctx);
   Bus& bus = session.bus();
   const files::OpenedSystem opened = files::OpenSystemFileBytes(bus, bytes);
@@ -61,7 +61,11 @@ int Save(Context& ctx, const ParsedArgs& args) {
     const uint8_t a = static_cast<uint8_t>(i == 0 ? 127 : i);
     if (!bus.Module(a).Address) continue;
     // Once the port is gone no further device can be read.
-    if (!bus.link.PortLost() && RunRead(bus, a)) continue;
+    if (!bus.link.PortLost()) {
+      const Result read = RunRead(bus, a);
+      if (read) continue;
+      Report(read);  // the port's message comes before the device it left unread
+    }
     ++failed;
     Fail(kFailed, std::string(_("Не прочитан прибор ")) + DeviceCaption(bus.Module(a)));
   }

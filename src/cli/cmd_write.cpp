@@ -37,14 +37,15 @@ int Run(Context& ctx) {
   uint8_t address = 0;
   if (!ParseAddress(ctx, args.positional[0], address)) return kUsage;
   std::vector<uint8_t> bytes;
-  if (!ReadConfigFile(args.positional[1], bytes)) return kFileError;
+  if (const Result read = ReadConfigFile(args.positional[1], bytes); !read) return Report(read);
   BusSession session(ctx);
   if (const int found = session.Identify(address); found != kOk) return found;
   Bus& bus = session.bus();
   // The command line asked for these: the write itself and, after reading the device for
   // --changes, putting the file in place of what was read.
   session.prompt().answered = {_("Записать изменения в прибор?"), _("Заменить текущую конфигурацию прибора!")};
-  if (args.Has("--changes") && !RunRead(bus, address)) return kFailed;
+  if (args.Has("--changes"))
+    if (const Result read = RunRead(bus, address); !read) return Report(read);
   // A question answered No ends it as given up (1), a refused file as a file error (5).
   if (const Result opened = files::OpenDeviceFileBytes(bus, address, bytes); !opened) return Report(opened);
   {
@@ -52,7 +53,7 @@ int Run(Context& ctx) {
     // write; the expected time counts a request and a reply per byte.
     const long bytesOnLine = 2L * static_cast<long>(ImageSlotOf(bus.Module(address).Type).size);
     const WriteGuard guard(static_cast<int>(bytesOnLine * 11 / std::max<int32_t>(ctx.options.settings.BaudRate, 1)) + 2);
-    if (!WriteCommand(bus, address)) return kFailed;
+    if (const int written = Report(WriteCommand(bus, address)); written != kOk) return written;
   }
   return args.Has("--verify") ? Verify(bus, address) : kOk;
 }

@@ -50,7 +50,8 @@ BusSession::BusSession(Context& ctx)
 }
 
 int BusSession::CheckPort() {
-  if (!bus_.link.OpenPort(settings_.PortName, settings_.BaudRate)) return kPortError;
+  if (const Result opened = bus_.link.OpenPort(settings_.PortName, settings_.BaudRate); !opened)
+    return Report(opened);
   bus_.link.ClosePort();
   return kOk;
 }

@@ -116,13 +116,16 @@ bool ParseVersion(const Context& ctx, const std::string& text, unsigned& out) {
   return false;
 }
 
-bool ReadConfigFile(const std::string& path, std::vector<uint8_t>& out) {
+Result ReadConfigFile(const std::string& path, std::vector<uint8_t>& out) {
   bool notRegular = false;
-  if (!files::ReadFileBytes(path, files::kMaxSystemFile, out, &notRegular)) {
-    Fail(kFileError, std::string(files::FileReadFailureText(notRegular)) + " " + path);
-    return false;
-  }
-  return true;
+  if (files::ReadFileBytes(path, files::kMaxSystemFile, out, &notRegular)) return {};
+  // Told as the tool's own failures are: "vestrel-cli: " and the text.
+  return {OutcomeCode::FileError,
+          Notice{"vestrel-cli",
+                 std::string(files::FileReadFailureText(notRegular)) + " " + path,
+                 {},
+                 PromptIcon::Warning,
+                 false}};
 }
 
 }  // namespace vestrel::cli

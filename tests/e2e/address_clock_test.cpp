@@ -235,7 +235,9 @@ TEST(ClockSetting, AnUnansweredClockAsksAfterTheAttemptsAWrongLengthAtOnce) {
     rig.ClearTrace();
     rig.prompt.Clear();
     rig.prompt.answers = {false};
-    EXPECT_FALSE(SetClock(rig.bus, 5, LocalTime(2026, 12, 11, 12, 30, 0)));
+    const Result set = SetClock(rig.bus, 5, LocalTime(2026, 12, 11, 12, 30, 0));
+    EXPECT_EQ(set.code, OutcomeCode::Failed);  // given up: the question was the message
+    EXPECT_TRUE(set.notices.empty());
     EXPECT_EQ(rig.Requests().size(), c.frames);
     ASSERT_EQ(rig.prompt.shown.size(), 1u);
     EXPECT_EQ(rig.prompt.shown[0].caption, c.caption);

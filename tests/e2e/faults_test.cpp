@@ -138,13 +138,15 @@ TEST_P(LineFaults, APersistingFaultAnsweredNoGivesUp) {
   rig.prompt.Clear();
   rig.prompt.answers = {true, false};  // write: yes; the question: no
   rig.ClearTrace();
-  EXPECT_FALSE(WriteCommand(rig.bus, t.address));
-  ASSERT_EQ(rig.prompt.shown.size(), 3u) << testing::PrintToString(rig.Shown());
+  const Result written = WriteCommand(rig.bus, t.address);
+  EXPECT_EQ(written.code, OutcomeCode::Failed);
+  ASSERT_EQ(rig.prompt.shown.size(), 2u) << testing::PrintToString(rig.Shown());
   EXPECT_EQ(rig.prompt.shown[1].caption, c.caption);
   if (c.question) {
     EXPECT_EQ(rig.prompt.shown[1].text, c.question);
   }
-  EXPECT_EQ(rig.prompt.shown[2].text, "Ошибка записи изменений.");
+  ASSERT_EQ(written.notices.size(), 1u);
+  EXPECT_EQ(written.notices[0].text, "Ошибка записи изменений.");
   int writes = 0;
   for (const Request& r : rig.Requests()) writes += r.command() == t.writeCommand;
   EXPECT_EQ(writes, rig.settings.RepetRead) << "the repeat count, then the question";

@@ -130,20 +130,29 @@ struct LinkFixture : ::testing::Test {
 };
 
 TEST_F(LinkFixture, OpenPortMessagesAndTimeouts) {
+  // A port that does not open ends as a port error whose notice is the port message; the link
+  // itself shows nothing.
+  std::vector<Result> failed;
   port.openResult = SerialPort::OpenResult::CannotOpen;
-  EXPECT_FALSE(link.OpenPort("ttyUSB7", 9600));
+  failed.push_back(link.OpenPort("ttyUSB7", 9600));
   port.openResult = SerialPort::OpenResult::CannotReadLineSettings;
-  EXPECT_FALSE(link.OpenPort("ttyUSB7", 9600));
+  failed.push_back(link.OpenPort("ttyUSB7", 9600));
   EXPECT_FALSE(port.IsOpen());
   port.openResult = SerialPort::OpenResult::PermissionDenied;
-  EXPECT_FALSE(link.OpenPort("ttyUSB7", 9600));
+  failed.push_back(link.OpenPort("ttyUSB7", 9600));
   EXPECT_FALSE(port.IsOpen());
-  ASSERT_EQ(prompt.shown.size(), 3u);
-  EXPECT_EQ(prompt.shown[0].caption, "Тут эта :");
-  EXPECT_EQ(prompt.shown[0].text, "Порт надо пологать: Занят.Отсутствует.Выведен из строя.");
-  EXPECT_EQ(prompt.shown[1].text, "Фигня какаято не смог GetCommState(ComPort, &dcb)");
-  EXPECT_EQ(prompt.shown[2].caption, "Тут эта :");
-  EXPECT_NE(prompt.shown[2].text.find("dialout"), std::string::npos) << prompt.shown[2].text;
+  EXPECT_TRUE(prompt.shown.empty());
+  for (const Result& r : failed) {
+    EXPECT_EQ(r.code, OutcomeCode::PortError);
+    ASSERT_EQ(r.notices.size(), 1u);
+    EXPECT_EQ(r.notices[0].caption, "Тут эта :");
+    EXPECT_EQ(r.notices[0].icon, PromptIcon::Error);
+  }
+  EXPECT_EQ(failed[0].notices[0].text, "Порт надо пологать: Занят.Отсутствует.Выведен из строя.");
+  EXPECT_EQ(failed[1].notices[0].text, "Фигня какаято не смог GetCommState(ComPort, &dcb)");
+  EXPECT_NE(failed[2].notices[0].Text().find("dialout"), std::string::npos)
+      << failed[2].notices[0].Text();
+  EXPECT_EQ(link.OpenError(), failed[2].notices[0].Text());
 
   port.openResult = SerialPort::OpenResult::Ok;
   settings.TimeOutRead = 300;

@@ -49,11 +49,18 @@ ModuleEntry& BusRig::Enter(uint8_t address) {
   return bus.Module(address);
 }
 
-bool BusRig::Read(uint8_t address) { return RunRead(bus, address); }
+// The rig shows what a read or write ended with as the window does.
+bool BusRig::Read(uint8_t address) {
+  const Result read = RunRead(bus, address);
+  ShowNotices(bus.prompt, read);
+  return read.Ok();
+}
 
 bool BusRig::Write(uint8_t address) {
   prompt.answers.push_back(true);  // "Записать изменения в прибор?"
-  return WriteCommand(bus, address);
+  const Result written = WriteCommand(bus, address);
+  ShowNotices(bus.prompt, written);
+  return written.Ok();
 }
 
 std::vector<uint8_t> BusRig::Memory(uint8_t address) {

@@ -79,7 +79,11 @@ std::string AddressAnswersText(uint8_t address, uint8_t type, bool translate) {
 AddressOutcome ChangeAddress(Bus& bus, uint8_t oldAddress, uint8_t newAddress, bool translate) {
   // The address field keeps its value within 1 to 127; nothing else is sent anywhere.
   if (newAddress < 1 || newAddress > 127 || oldAddress < 1 || oldAddress > 127) return Unchanged();
-  if (!bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate)) return Unchanged();
+  if (Result opened = bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate); !opened) {
+    AddressOutcome out = Unchanged();
+    out.notices = std::move(opened.notices);
+    return out;
+  }
   std::string refusal;
   const ModuleEntry& taken = bus.Module(newAddress);
   if (taken.Address != 0) {
@@ -136,15 +140,16 @@ std::tm LocalTimeNow() {
   return t;
 }
 
-bool SetClock(Bus& bus, uint8_t address, const std::tm& local) {
+Result SetClock(Bus& bus, uint8_t address, const std::tm& local) {
   const std::array<uint8_t, 6> data = ClockData(local);
-  if (!bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate)) return false;
+  if (Result opened = bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate); !opened)
+    return opened;
   bus.link.activeRepeat = bus.settings.RepetRead;
   uint8_t reply[256] = {};
   const bool ok = bus.link.in_out_time(address, kClockCodeWord, 255, reply,
                                        static_cast<int>(data.size()), data.data());
   bus.link.ClosePort();
-  return ok;
+  return ok ? OutcomeCode::Ok : OutcomeCode::Failed;
 }
 
 }  // namespace vestrel

@@ -50,8 +50,9 @@ std::tm LocalTimeNow();
 
 inline constexpr uint16_t kClockCodeWord = 0x290B;
 
-// Clock setting (ButtSetTimeClick) with the given local time. Returns false when the port did
-// not open or the person gave up; the reply is not examined.
-bool SetClock(Bus& bus, uint8_t address, const std::tm& local);
+// Clock setting (ButtSetTimeClick) with the given local time. Ends as a port error with the
+// port's message when the port did not open, Failed when the person gave up; the reply is not
+// examined.
+Result SetClock(Bus& bus, uint8_t address, const std::tm& local);
 
 }  // namespace vestrel

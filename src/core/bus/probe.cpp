@@ -7,8 +7,8 @@ namespace vestrel {
 
 Probe ProbeAddress(Bus& bus, uint8_t address) {
   Probe p;
-  if (!bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate)) {
-    p.code = OutcomeCode::PortError;
+  if (Result opened = bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate); !opened) {
+    p.Take(std::move(opened));
     return p;
   }
   bus.link.activeRepeat = static_cast<uint8_t>(bus.settings.RepetSearch & 0xFF);

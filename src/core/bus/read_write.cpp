@@ -70,11 +70,13 @@ bool BeginReadCommand(Bus& bus, uint8_t address) {
   return true;
 }
 
-bool RunRead(Bus& bus, uint8_t address) {
+Result RunRead(Bus& bus, uint8_t address) {
   using U = UprElementFlags;
   ModuleEntry& entry = bus.Module(address);
   bool ok = false;
-  if (entry.Address != 0 && bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate)) {
+  Result opened = OutcomeCode::Failed;
+  if (entry.Address != 0) opened = bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate);
+  if (opened) {
     bus.readRunning = true;
     bus.link.activeRepeat = bus.settings.RepetRead;
     entry.Busy = 1;
@@ -103,7 +105,8 @@ bool RunRead(Bus& bus, uint8_t address) {
   bus.uprSaved[U::SaveFile] = loaded;
   bus.upr = bus.uprSaved;
   bus.events.ApplyCommandStates(bus.upr);
-  return ok;
+  if (!opened) return opened;
+  return ok ? OutcomeCode::Ok : OutcomeCode::Failed;
 }
 
 TreeDoubleClick TreeDoubleClickAction(const Bus& bus, uint8_t address) {
@@ -118,20 +121,22 @@ void RequestReadStop(Bus& bus) {
 
 bool ReadStopped(const Bus& bus) { return bus.stopRead; }
 
-bool WriteCommand(Bus& bus, uint8_t address) {
+Result WriteCommand(Bus& bus, uint8_t address) {
   if (!bus.prompt.Question(_("Запись изменений в прибор"), _("Записать изменения в прибор?"),
                            PromptIcon::None))
-    return false;
-  if (!bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate)) return false;
+    return OutcomeCode::Failed;
+  if (Result opened = bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate); !opened)
+    return opened;
   ModuleEntry& entry = bus.Module(address);
   const bool ok = entry.Address != 0 && RunWriteRoutine(bus, entry);
-  if (ok)
-    bus.prompt.Message(_("Запись в модуль"), _("Изменения записаны успешно."),
-                       PromptIcon::Information);
-  else
-    bus.prompt.Message(_("Запись в модуль"), _("Ошибка записи изменений."), PromptIcon::Error);
   bus.link.ClosePort();
-  return ok;
+  if (ok)
+    return {
+        OutcomeCode::Ok,
+        Notice{
+            N_("Запись в модуль"), N_("Изменения записаны успешно."), {}, PromptIcon::Information}};
+  return {OutcomeCode::Failed,
+          Notice{N_("Запись в модуль"), N_("Ошибка записи изменений."), {}, PromptIcon::Error}};
 }
 
 }  // namespace vestrel

@@ -20,10 +20,11 @@ bool BeginReadCommand(Bus& bus, uint8_t address);
 // busy and runs its read routine; on success the full-write flag is cleared and the list
 // redrawn. The port is closed and the saved command states applied in every case (write and
 // save file off when no configuration is loaded, on when one is). A read stopped by
-// RequestReadStop returns false and leaves the device's image, reference copy, loaded and
+// RequestReadStop ends as Failed and leaves the device's image, reference copy, loaded and
 // full-write flags and group nodes as they were before it; a read that fails otherwise leaves
-// the device not loaded.
-bool RunRead(Bus& bus, uint8_t address);
+// the device not loaded. A port that did not open ends as a port error with the port's message;
+// the read routine's own messages are shown on the way.
+Result RunRead(Bus& bus, uint8_t address);
 
 // The stop command during a read (from any thread): the exchange under way ends at its next
 // send, asking nothing more. Nothing happens when no read runs.
@@ -35,10 +36,11 @@ bool ReadStopped(const Bus& bus);
 enum class TreeDoubleClick { Nothing, Read, Expand };
 TreeDoubleClick TreeDoubleClickAction(const Bus& bus, uint8_t address);
 
-// The write command: asks first, opens the port, runs the write routine and tells the result
-// ("Изменения записаны успешно." or "Ошибка записи изменений."), closes the port. The active
-// repeat count stays what the last operation left. Returns the routine's result (false also
-// when the person said No or the port did not open).
-bool WriteCommand(Bus& bus, uint8_t address);
+// The write command: asks first, opens the port, runs the write routine, closes the port. The
+// active repeat count stays what the last operation left. Ends as Ok with "Изменения записаны
+// успешно." or Failed with "Ошибка записи изменений." (caption "Запись в модуль"); Failed
+// without a notice when the person said No, a port error with the port's message when the port
+// did not open.
+Result WriteCommand(Bus& bus, uint8_t address);
 
 }  // namespace vestrel

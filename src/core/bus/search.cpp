@@ -94,7 +94,9 @@ SearchOutcome RunSearch(Bus& bus) {
   bus.deviceCount = 0;
   bus.modules.fill(ModuleEntry{});
   SearchOutcome outcome;
-  if (bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate)) {
+  const Result opened = bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate);
+  ShowNotices(bus.prompt, opened);
+  if (opened) {
     bus.searchRunning = true;
     bus.link.activeRepeat = static_cast<uint8_t>(bus.settings.RepetSearch & 0xFF);
     outcome.complete = true;

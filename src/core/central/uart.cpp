@@ -52,10 +52,10 @@ void UartSettings::LoadDefaults() {
 }
 
 namespace {
-bool Open(Link& link, const SystemSettings& settings) {
-  if (!link.OpenPort(settings.PortName, settings.BaudRate)) return false;
-  link.activeRepeat = settings.RepetRead;
-  return true;
+Result Open(Link& link, const SystemSettings& settings) {
+  Result opened = link.OpenPort(settings.PortName, settings.BaudRate);
+  if (opened) link.activeRepeat = settings.RepetRead;
+  return opened;
 }
 }  // namespace
 
@@ -95,7 +95,7 @@ Result ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t addr
   }
   state.answered = false;
   state.writeEnabled = false;
-  if (!Open(link, settings)) return OutcomeCode::PortError;
+  if (Result opened = Open(link, settings); !opened) return opened;
   Result result;
   for (int i = 0; i < kUartParameters; ++i) {
     bool answered = false;
@@ -113,7 +113,7 @@ Result ReadUartSettings(Link& link, const SystemSettings& settings, uint8_t addr
 }
 
 Result WriteUartSettings(Link& link, const SystemSettings& settings, uint8_t address, UartSettings& state) {
-  if (!Open(link, settings)) return OutcomeCode::PortError;
+  if (Result opened = Open(link, settings); !opened) return opened;
   std::string refused;
   for (int i = 0; i < kUartParameters; ++i) {
     UartParameter& p = state.params[i];

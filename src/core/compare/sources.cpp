@@ -156,7 +156,9 @@ std::optional<Snapshot> ScratchRead(Bus& bus, const DeviceSeed& seed, Prompt& pr
   copy.ConfigLoaded = 0;
   copy.Busy = 0;
   scratch.readOnly = only;
-  const bool ok = RunRead(scratch, address);
+  const Result read = RunRead(scratch, address);
+  ShowNotices(scratch.prompt, read);  // the port's message, where the read told it
+  const bool ok = read.Ok();
   if (!ok && !(keepFailed && *keepFailed)) return std::nullopt;
   // A read whose check value failed keeps the bytes it read.
   copy.ConfigLoaded = 1;

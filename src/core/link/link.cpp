@@ -63,30 +63,31 @@ std::vector<uint8_t> MakeRequest(uint8_t address, std::initializer_list<uint8_t>
 Link::Link(SerialPort& port, Prompt& prompt, const SystemSettings& settings)
     : port_(port), prompt_(prompt), settings_(settings) {}
 
-bool Link::OpenPort(const std::string& portName, int32_t baudRate) {
+Result Link::OpenPort(const std::string& portName, int32_t baudRate) {
   portName_ = portName;
   lossReported_ = false;
   openError_.clear();
-  auto fail = [&](std::string text) {
-    openError_ = std::move(text);
-    prompt_.Message(_("Тут эта :"), openError_, PromptIcon::Error);
-    return false;
+  auto fail = [&](const char* text) {
+    openError_ = _(text);
+    return Result(OutcomeCode::PortError, Notice{N_("Тут эта :"), text, {}, PromptIcon::Error});
   };
   switch (port_.Open(portName, baudRate)) {
     case SerialPort::OpenResult::CannotOpen:
-      return fail(_("Порт надо пологать: Занят.Отсутствует.Выведен из строя."));
+      return fail(N_("Порт надо пологать: Занят.Отсутствует.Выведен из строя."));
     case SerialPort::OpenResult::PermissionDenied:
-      return fail(_("Нет прав на открытие порта. Пользователь должен входить в группу dialout: "
-                    "sudo usermod -aG dialout ИМЯ, затем выйти из системы и войти снова."));
+      return fail(
+          N_("Нет прав на открытие порта. Пользователь должен входить в группу dialout: "
+             "sudo usermod -aG dialout ИМЯ, затем выйти из системы и войти снова."));
     case SerialPort::OpenResult::CannotReadLineSettings:
       port_.Close();
-      return fail(_("Фигня какаято не смог GetCommState(ComPort, &dcb)"));
+      return fail(N_("Фигня какаято не смог GetCommState(ComPort, &dcb)"));
     case SerialPort::OpenResult::Ok:
       break;
   }
-  if (port_.SetTimeouts(LinkTimeouts(baudRate, settings_.TimeOutRead, settings_.TimeOutWrite))) return true;
+  if (port_.SetTimeouts(LinkTimeouts(baudRate, settings_.TimeOutRead, settings_.TimeOutWrite)))
+    return {};
   openError_ = _("Не удалось задать порту времена ожидания.");
-  return false;
+  return OutcomeCode::PortError;
 }
 
 void Link::ClosePort() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/outcome.h"
 #include "app/prompt.h"
 #include "app/settings.h"
 #include "link/commands.h"
@@ -71,8 +72,9 @@ class Link {
  public:
   Link(SerialPort& port, Prompt& prompt, const SystemSettings& settings);
 
-  // Opens and configures the port; shows the port message and returns false on failure.
-  bool OpenPort(const std::string& portName, int32_t baudRate);
+  // Opens and configures the port. On failure the result (PortError) carries the port message
+  // for its caller to show; the port's timeouts refused, it carries none.
+  Result OpenPort(const std::string& portName, int32_t baudRate);
   // Why the last OpenPort failed (the text of its message, translated), empty after one that
   // succeeded.
   const std::string& OpenError() const { return openError_; }

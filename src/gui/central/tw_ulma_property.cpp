@@ -130,7 +130,9 @@ void TW_ULMA_Property::ButtChengeAdrClick() {
   }
 }
 
-void TW_ULMA_Property::ButtSetTimeClick() { SetClock(bus_, address_, LocalTimeNow()); }
+void TW_ULMA_Property::ButtSetTimeClick() {
+  ShowNotices(bus_.prompt, SetClock(bus_, address_, LocalTimeNow()));
+}
 
 void TW_ULMA_Property::TuneUartClick() { tuneUart_->Open(address_); }
 

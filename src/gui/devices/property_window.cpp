@@ -421,7 +421,7 @@ void PropertyWindow::ButtChengeAdrClick() {
 
 void PropertyWindow::ButtSetTimeClick() {
   if (host_.busy && host_.busy()) return;
-  SetClock(bus_, address_, LocalTimeNow());
+  ShowNotices(bus_.prompt, SetClock(bus_, address_, LocalTimeNow()));
 }
 
 void PropertyWindow::Tick() { curentTime_->setText(QString::fromStdString(ClockText(LocalTimeNow()))); }

@@ -21,9 +21,10 @@ DeviceTransferEnd DeviceTransferThread::TakeEnd() {
   return std::move(end_);
 }
 
-void DeviceTransferThread::Finish(std::unique_ptr<DeviceWork> work, bool ok) {
+void DeviceTransferThread::Finish(std::unique_ptr<DeviceWork> work, Result result) {
   std::lock_guard lock(handOver_);
-  end_.ok = ok;
+  end_.ok = result.Ok();
+  end_.result = std::move(result);
   if (work) end_.portError = work->bus().link.OpenError();
   end_.work = std::move(work);
 }
@@ -35,13 +36,13 @@ void ThreadLoad::run() {
     work = begin_();
     working_ = work.get();
   });
-  const bool ok = RunRead(work->bus(), address());
-  Finish(std::move(work), ok);
+  Result read = RunRead(work->bus(), address());
+  Finish(std::move(work), std::move(read));
 }
 
 void ThreadWrite::run() {
-  const bool ok = WriteCommand(work_->bus(), address());
-  Finish(std::move(work_), ok);
+  Result written = WriteCommand(work_->bus(), address());
+  Finish(std::move(work_), std::move(written));
 }
 
 }  // namespace vestrel::gui

@@ -57,6 +57,7 @@ class ThreadCom : public WorkerThread {
 struct DeviceTransferEnd {
   std::unique_ptr<DeviceWork> work;  // null when the transfer never began
   bool ok = false;
+  Result result = OutcomeCode::Failed;  // what the read or write ended with, its notices to show
   std::string portError;  // why the port did not open, empty when it did or was never asked for
 };
 
@@ -73,7 +74,7 @@ class DeviceTransferThread : public WorkerThread {
   DeviceTransferEnd TakeEnd();
 
  protected:
-  void Finish(std::unique_ptr<DeviceWork> work, bool ok);
+  void Finish(std::unique_ptr<DeviceWork> work, Result result);
   DeviceWork* working_ = nullptr;  // set on the GUI thread
 
  private:

@@ -497,6 +497,7 @@ void TMainW::StartRead(uint8_t address) {
   threadLoad_ = std::make_unique<ThreadLoad>(address, search, begin);
   connect(threadLoad_.get(), &QThread::finished, this, [this, address] {
     const DeviceTransferEnd end = TakeTransferEnd(*threadLoad_);
+    if (!closing_) ShowResult(end.result);  // before the status line, as the worker told it
     ReadFinished(end);
     WorkerFinished(end);
     ShowCentralReadState(address, end);
@@ -537,6 +538,7 @@ void TMainW::MenuWriteModuleClick() {
   threadWrite_ = std::make_unique<ThreadWrite>(std::make_unique<DeviceWork>(*bus_, a));
   connect(threadWrite_.get(), &QThread::finished, this, [this] {
     const DeviceTransferEnd end = TakeTransferEnd(*threadWrite_);
+    if (!closing_) ShowResult(end.result);  // before the status line, as the worker told it
     WriteFinished(end);
     WorkerFinished(end);
   });
