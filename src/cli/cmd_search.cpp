@@ -17,6 +17,9 @@ int Run(Context& ctx) {
   if (const int port = session.CheckPort(); port != kOk) return port;
   Bus& bus = session.bus();
   const SearchOutcome outcome = RunSearch(bus);
+  // A search cut short, or one that left a device out (its message is shown), does not list
+  // the whole bus.
+  const int exit = Report(outcome);
   // The search order: 127 first, then 1 to 126.
   for (int i = 0; i < 127; ++i) {
     const unsigned a = i == 0 ? 127 : static_cast<unsigned>(i);
@@ -24,10 +27,7 @@ int Run(Context& ctx) {
     if (!e.Address) continue;
     std::printf("%u\t%u\t%u\t%u\t%s\n", a, e.Type, e.Version, e.PanelCount, Visible(DeviceCaption(e)).c_str());
   }
-  // A search cut short, or one that left a device out (its message is shown), does not list
-  // the whole bus.
-  if (!outcome.complete || outcome.leftOut > 0) return kFailed;
-  return outcome.found > 0 ? kOk : kNoDevice;
+  return exit;
 }
 
 const bool registered = RegisterCommand(

@@ -55,7 +55,9 @@ int Save(Context& ctx, const ParsedArgs& args) {
   Bus& bus = session.bus();
   const SearchOutcome search = RunSearch(bus);
   // A search cut short before it found anything has said so.
-  if (search.found == 0) return search.complete ? Fail(kNoDevice, _("Приборы не найдены")) : kFailed;
+  const int searched = Report(search);
+  if (search.found == 0)
+    return search.complete ? Fail(kNoDevice, _("Приборы не найдены")) : searched;
   int failed = (search.complete ? 0 : 1) + search.leftOut;
   for (int i = 0; i < 127; ++i) {
     const uint8_t a = static_cast<uint8_t>(i == 0 ? 127 : i);

@@ -138,10 +138,12 @@ TEST_F(BusSearch, AStopIsHonouredBeforeTheNextAddress) {
   EXPECT_FALSE(outcome.complete);
   EXPECT_EQ(outcome.stoppedAt, 5);
   EXPECT_EQ(PolledAddresses(rig), (std::vector<int>{127, 1, 2, 3, 4}));
-  // What was found is not the whole bus, and the search says so.
-  ASSERT_EQ(rig.prompt.shown.size(), 1u);
-  EXPECT_EQ(rig.prompt.shown[0].caption, "Поиск приборов");
-  EXPECT_EQ(rig.prompt.shown[0].text, "Поиск приборов прерван на адресе 5. Найдено приборов: 5.");
+  // What was found is not the whole bus, and the search's end says so.
+  EXPECT_TRUE(rig.prompt.shown.empty());
+  EXPECT_EQ(outcome.code, OutcomeCode::Failed);
+  ASSERT_EQ(outcome.notices.size(), 1u);
+  EXPECT_EQ(outcome.notices[0].Caption(), "Поиск приборов");
+  EXPECT_EQ(outcome.notices[0].Text(), "Поиск приборов прерван на адресе 5. Найдено приборов: 5.");
   EXPECT_EQ(rig.bus.Module(4).Type, 2);
   EXPECT_EQ(rig.bus.Module(5).Address, 0);
   EXPECT_FALSE(rig.port->IsOpen());
@@ -183,10 +185,12 @@ TEST(BusSearchQuestions, AGarbledBusAsksAndNoEndsTheSearchKeepingWhatWasFound) {
     if (e.Address == 4) RequestSearchStop(rig.bus);
   };
   ASSERT_TRUE(BeginSearchCommand(rig.bus));
-  RunSearch(rig.bus);
+  const SearchOutcome stopped = RunSearch(rig.bus);
   EXPECT_EQ(PolledAddresses(rig), (std::vector<int>{127, 1, 2, 3, 3, 4}));
   // A broken identify reply counts as no device, without a question.
-  EXPECT_EQ(rig.Shown(), std::vector<std::string>{"Поиск приборов прерван на адресе 5. Найдено приборов: 4."});
+  EXPECT_TRUE(rig.Shown().empty());
+  ASSERT_EQ(stopped.notices.size(), 1u);
+  EXPECT_EQ(stopped.notices[0].Text(), "Поиск приборов прерван на адресе 5. Найдено приборов: 4.");
   rig.prompt.Clear();
   EXPECT_EQ(rig.bus.Module(3).Address, 0);
   EXPECT_EQ(rig.bus.Module(4).Address, 4);
@@ -205,10 +209,11 @@ TEST(BusSearchQuestions, AGarbledBusAsksAndNoEndsTheSearchKeepingWhatWasFound) {
   const SearchOutcome outcome = RunSearch(rig.bus);
   EXPECT_FALSE(outcome.complete);
   EXPECT_EQ(outcome.stoppedAt, 3);
-  ASSERT_EQ(rig.prompt.shown.size(), 3u);
+  ASSERT_EQ(rig.prompt.shown.size(), 2u);
   EXPECT_EQ(rig.prompt.shown[1].caption, "Ошибка данных при приеме");
   EXPECT_EQ(rig.prompt.shown[1].text, "В потоке обмена ПОМЕХИ! Продолжать?");
-  EXPECT_EQ(rig.prompt.shown[2].text, "Поиск приборов прерван на адресе 3. Найдено приборов: 3.");
+  ASSERT_EQ(outcome.notices.size(), 1u);
+  EXPECT_EQ(outcome.notices[0].Text(), "Поиск приборов прерван на адресе 3. Найдено приборов: 3.");
   const std::vector<int> polled = PolledAddresses(rig);
   EXPECT_EQ(polled, (std::vector<int>{127, 1, 2, 3, 3}));
   EXPECT_EQ(rig.bus.deviceCount, 3);

@@ -67,11 +67,6 @@ bool AcceptIdentifyReply(const uint8_t* reply, ModuleEntry& e) {
   return true;
 }
 
-std::string SearchStoppedText(const SearchOutcome& outcome) {
-  return fmt::sprintf(_("Поиск приборов прерван на адресе %d. Найдено приборов: %d."), int{outcome.stoppedAt},
-                      outcome.found);
-}
-
 namespace {
 
 // The address of the central unit already entered, 0 when there is none.
@@ -94,8 +89,7 @@ SearchOutcome RunSearch(Bus& bus) {
   bus.deviceCount = 0;
   bus.modules.fill(ModuleEntry{});
   SearchOutcome outcome;
-  const Result opened = bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate);
-  ShowNotices(bus.prompt, opened);
+  Result opened = bus.link.OpenPort(bus.settings.PortName, bus.settings.BaudRate);
   if (opened) {
     bus.searchRunning = true;
     bus.link.activeRepeat = static_cast<uint8_t>(bus.settings.RepetSearch & 0xFF);
@@ -129,10 +123,17 @@ SearchOutcome RunSearch(Bus& bus) {
     }
   } else {
     outcome.portError = bus.link.OpenError();
+    outcome.Take(std::move(opened));
   }
   EndSearch(bus);
   if (outcome.stoppedAt != 0)
-    bus.prompt.Message(_("Поиск приборов"), SearchStoppedText(outcome), PromptIcon::Warning);
+    outcome.Add(
+        Notice{N_("Поиск приборов"),
+               N_("Поиск приборов прерван на адресе %d. Найдено приборов: %d."),
+               {static_cast<long long>(outcome.stoppedAt), static_cast<long long>(outcome.found)}});
+  if (outcome.Ok() && (!outcome.complete || outcome.leftOut > 0))
+    outcome.code = OutcomeCode::Failed;
+  if (outcome.Ok() && outcome.found == 0) outcome.code = OutcomeCode::NoDevice;
   return outcome;
 }
 

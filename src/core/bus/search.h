@@ -17,8 +17,11 @@ namespace vestrel {
 // runs).
 bool BeginSearchCommand(Bus& bus);
 
-// How a search ended.
-struct SearchOutcome {
+// How a search ended: Ok when it asked every address and entered every device that answered,
+// NoDevice when it asked every address and found none, Failed when it ended early or left a
+// device out, PortError (with the port's message) when the port did not open. A search that
+// ended early carries "Поиск приборов прерван ..." as its notice.
+struct SearchOutcome : Result {
   int found = 0;          // devices entered
   bool complete = false;  // every address was asked
   // The address the search did not get past (a question answered No, the stop command, a lost
@@ -32,13 +35,10 @@ struct SearchOutcome {
 
 // The search thread: clears the table, opens the port, polls the addresses and ends with
 // EndSearch. Every device it enters is reported through BusEvents::DeviceFound. A search that
-// ends early says so ("Поиск приборов прерван ..."), with the address where it stopped and the
-// number of devices found: what it found is not the whole bus. A second central unit is
-// reported and left out: a configuration holds one central unit image.
+// ends early says so in its notice, with the address where it stopped and the number of devices
+// found: what it found is not the whole bus. A second central unit is reported on the way
+// (prompt) and left out: a configuration holds one central unit image.
 SearchOutcome RunSearch(Bus& bus);
-
-// The text of a search that ended early.
-std::string SearchStoppedText(const SearchOutcome& outcome);
 
 // Whether an identify reply (type t, firmware v) names a device the catalogue serves, and the
 // record it gives: type 2 with firmware 101 to 103 is firmware 1.00 with 1 to 3 more panels.

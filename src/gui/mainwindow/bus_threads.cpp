@@ -10,6 +10,9 @@ namespace vestrel::gui {
 
 void ThreadCom::run() {
   SearchOutcome outcome = RunSearch(bus_);
+  // Told here, through the window's prompt as the search ends, not when the window takes the
+  // end: a read that stopped the search starts as soon as this thread has ended.
+  ShowNotices(bus_.prompt, outcome);
   std::lock_guard lock(handOver_);
   portError_ = std::move(outcome.portError);
   found_ = outcome.found;
